@@ -1,0 +1,334 @@
+// The platform layer on Linux and other POSIX systems: programs are looked up by hand (never in the
+// working directory) and started with posix_spawn and an argument vector, never through a shell.
+#include "platform/Platform.h"
+
+#include "platform/ErrorTail.h"
+
+#include <wx/filefn.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+const wxChar PathSeparator = wxT('/');
+
+namespace {
+
+const char DownloaderName[] = "youtube-dl";
+// Debian ships youtube-dl as an empty package that installs only its maintained successor, which
+// takes the same arguments.
+const char DownloaderSuccessorName[] = "yt-dlp";
+const char FileManagerOpenerName[] = "xdg-open";
+
+std::string ToBytes(const wxString& text) { return std::string(text.utf8_str()); }
+
+std::string DirectoryOfThisProgram()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    const std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.rfind('/'));
+}
+
+// PATH entries that are not absolute (including the empty entry, which means the working
+// directory) are skipped: a download folder is no place to pick up programs from.
+std::vector<std::string> SearchPathDirectories()
+{
+    std::vector<std::string> directories;
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return directories;
+    const std::string entries(path);
+    std::size_t start = 0;
+    while (start <= entries.size()) {
+        std::size_t end = entries.find(':', start);
+        if (end == std::string::npos)
+            end = entries.size();
+        const std::string entry = entries.substr(start, end - start);
+        if (!entry.empty() && entry[0] == '/')
+            directories.push_back(entry);
+        start = end + 1;
+    }
+    return directories;
+}
+
+struct ProgramLookup {
+    std::string path;
+    int errorCode = ENOENT;  // when path is empty
+};
+
+// Like the shell's search: the first executable regular file wins; a match that is not executable
+// turns "not found" into "permission denied".
+ProgramLookup FindProgram(const std::string& name, const std::vector<std::string>& directories)
+{
+    ProgramLookup lookup;
+    for (const std::string& directory : directories) {
+        const std::string candidate = directory + "/" + name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            lookup.path = candidate;
+            return lookup;
+        }
+        lookup.errorCode = EACCES;
+    }
+    return lookup;
+}
+
+ProgramLookup FindDownloader()
+{
+    std::vector<std::string> directories = SearchPathDirectories();
+    const std::string ownDirectory = DirectoryOfThisProgram();
+    if (!ownDirectory.empty())
+        directories.insert(directories.begin(), ownDirectory);
+    ProgramLookup downloader = FindProgram(DownloaderName, directories);
+    if (!downloader.path.empty())
+        return downloader;
+    const ProgramLookup successor = FindProgram(DownloaderSuccessorName, directories);
+    if (!successor.path.empty())
+        return successor;
+    if (successor.errorCode == EACCES)
+        downloader.errorCode = EACCES;
+    return downloader;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    void Close()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+    void Reset(int fd)
+    {
+        Close();
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+struct Pipe {
+    FileDescriptor read, write;
+    bool Open()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        read.Reset(ends[0]);
+        write.Reset(ends[1]);
+        return true;
+    }
+};
+
+// The child starts with default signal handling and nothing blocked, whatever this process or the
+// calling thread has set up; its standard input is /dev/null.
+class SpawnSetup {
+public:
+    SpawnSetup()
+    {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawnattr_init(&attributes_);
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        for (int signalNumber : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
+            sigaddset(&defaults, signalNumber);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+
+    void RedirectTo(int childFd, int parentFd) { posix_spawn_file_actions_adddup2(&actions_, parentFd, childFd); }
+
+    // Returns 0 or the error that kept the program from starting (glibc reports exec failures).
+    int Spawn(pid_t& pid, const std::vector<std::string>& argv)
+    {
+        std::vector<char*> pointers;
+        for (const std::string& argument : argv)
+            pointers.push_back(const_cast<char*>(argument.c_str()));
+        pointers.push_back(nullptr);
+        return posix_spawn(&pid, argv[0].c_str(), &actions_, &attributes_, pointers.data(), environ);
+    }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+};
+
+// Reads what is available now. Returns false once the writer has gone.
+template <class Sink>
+bool Drain(FileDescriptor& fd, Sink&& sink)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(fd.Get(), buffer, sizeof buffer);
+        if (count > 0) {
+            sink(buffer, static_cast<std::size_t>(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        fd.Close();
+        return false;
+    }
+}
+
+// Tells when the child has ended even while something it started keeps the pipes open.
+int OpenProcessHandle(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Reads both pipes until the child has ended, discarding standard output and keeping what
+// ErrorTail wants of standard error. Returns the wait status.
+int WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, ErrorTail& tail)
+{
+    auto discard = [](const char*, std::size_t) {};
+    auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
+    fcntl(output.Get(), F_SETFL, O_NONBLOCK);
+    fcntl(errors.Get(), F_SETFL, O_NONBLOCK);
+    FileDescriptor processHandle(OpenProcessHandle(pid));
+
+    int status = 0;
+    for (;;) {
+        pollfd watched[3];
+        nfds_t count = 0;
+        for (FileDescriptor* fd : {&output, &errors, &processHandle})
+            if (fd->IsOpen())
+                watched[count++] = pollfd{fd->Get(), POLLIN, 0};
+        if (count == 0) {
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        // Without a process handle, look for the child's end now and then.
+        const int timeoutMs = processHandle.IsOpen() ? -1 : 50;
+        if (poll(watched, count, timeoutMs) < 0 && errno != EINTR)
+            break;
+        if (output.IsOpen())
+            Drain(output, discard);
+        if (errors.IsOpen())
+            Drain(errors, keepTail);
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (errors.IsOpen())
+                Drain(errors, keepTail);
+            break;
+        }
+    }
+    tail.Finish();
+    return status;
+}
+
+}  // namespace
+
+wxString AbsoluteFolder(const wxString& folder)
+{
+    if (folder.StartsWith(wxT("/")))
+        return folder;
+    return wxGetCwd() + PathSeparator + folder;
+}
+
+ProcessOutcome RunDownloader(const std::vector<wxString>& arguments)
+{
+    ProcessOutcome outcome;
+    const ProgramLookup downloader = FindDownloader();
+    if (downloader.path.empty()) {
+        outcome.launchFailure = {DownloaderName, downloader.errorCode};
+        return outcome;
+    }
+
+    Pipe output, errors;
+    if (!output.Open() || !errors.Open()) {
+        outcome.launchFailure = {wxString::FromUTF8(downloader.path), errno};
+        return outcome;
+    }
+    std::vector<std::string> argv{downloader.path};
+    for (const wxString& argument : arguments)
+        argv.push_back(ToBytes(argument));
+
+    SpawnSetup setup;
+    setup.RedirectTo(STDOUT_FILENO, output.write.Get());
+    setup.RedirectTo(STDERR_FILENO, errors.write.Get());
+    pid_t pid = 0;
+    const int spawnError = setup.Spawn(pid, argv);
+    output.write.Close();
+    errors.write.Close();
+    if (spawnError != 0) {
+        outcome.launchFailure = {wxString::FromUTF8(downloader.path), spawnError};
+        return outcome;
+    }
+    outcome.started = true;
+
+    ErrorTail tail;
+    const int status = WaitReading(pid, output.read, errors.read, tail);
+    outcome.exitedNormally = WIFEXITED(status);
+    outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    outcome.signalNumber = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    outcome.lastErrorLine = tail.LastErrorLine();
+    outcome.lastStandardErrorLine = tail.LastNonBlankLine();
+    return outcome;
+}
+
+bool OpenFolder(const wxString& folder, LaunchFailure& failure)
+{
+    const ProgramLookup opener = FindProgram(FileManagerOpenerName, SearchPathDirectories());
+    if (opener.path.empty()) {
+        failure = {FileManagerOpenerName, opener.errorCode};
+        return false;
+    }
+    SpawnSetup setup;
+    pid_t pid = 0;
+    const int spawnError = setup.Spawn(pid, {opener.path, ToBytes(AbsoluteFolder(folder))});
+    if (spawnError != 0) {
+        failure = {wxString::FromUTF8(opener.path), spawnError};
+        return false;
+    }
+    // Nobody waits for the file manager, but its end must still be collected.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+// The dialog as it opens: its title, controls, initial values and layout.
+#include "support/DialogFixture.h"
+#include "support/X11Windows.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filepicker.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <set>
+
+namespace {
+
+using DialogLayout = DialogTest;
+
+TEST_F(DialogLayout, OpensWithItsTitleAndInitialValues)
+{
+    EXPECT_EQ(dialog->GetTitle(), "Brindlewood");
+    EXPECT_EQ(dialog->GetName(), "id");
+    EXPECT_EQ(dialog->GetClientSize(), wxSize(584, 242));
+    EXPECT_EQ(dialog->UrlText->GetValue(), "URL");
+    EXPECT_EQ(dialog->FolderPicker->GetPath(), "");
+    EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
+    EXPECT_EQ(dialog->OpenFolderCheckBox->GetLabel(), "Open Containing folder after download");
+    EXPECT_EQ(dialog->DownloadButton->GetLabel(), "Download");
+    EXPECT_EQ(dialog->ProgressGauge->GetRange(), 100);
+    EXPECT_EQ(dialog->ProgressGauge->GetValue(), 0);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
+                                                              dialog->OpenFolderCheckBox, dialog->ProgressGauge}) {
+        SCOPED_TRACE(control->GetName().utf8_string());
+        EXPECT_TRUE(control->IsShown());
+        EXPECT_TRUE(control->IsEnabled());
+    }
+}
+
+TEST_F(DialogLayout, NamesEachControlAfterItsDistinctIdentifier)
+{
+    const std::pair<wxWindowID, const char*> controls[] = {
+        {quillonDialog::ID_TEXTCTRL1, "ID_TEXTCTRL1"},   {quillonDialog::ID_BUTTON1, "ID_BUTTON1"},
+        {quillonDialog::ID_CHECKBOX1, "ID_CHECKBOX1"},   {quillonDialog::ID_DIRPICKERCTRL1, "ID_DIRPICKERCTRL1"},
+        {quillonDialog::ID_GAUGE1, "ID_GAUGE1"},
+    };
+    std::set<wxWindowID> distinct;
+    for (const auto& [id, name] : controls) {
+        SCOPED_TRACE(name);
+        wxWindow* control = dialog->FindWindow(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetName(), name);
+        distinct.insert(id);
+    }
+    EXPECT_EQ(distinct.size(), 5u);
+}
+
+TEST_F(DialogLayout, StacksTheControlsInOneCentredColumnFromTheTopLeft)
+{
+    const wxRect url = dialog->UrlText->GetRect();
+    const wxRect picker = dialog->FolderPicker->GetRect();
+    const wxRect button = dialog->DownloadButton->GetRect();
+    const wxRect checkbox = dialog->OpenFolderCheckBox->GetRect();
+    const wxRect gauge = dialog->ProgressGauge->GetRect();
+
+    EXPECT_EQ(url.GetPosition(), wxPoint(5, 5)) << "the column starts at the top-left corner";
+    EXPECT_EQ(url.width, 570);
+    EXPECT_EQ(picker.width, 264);
+    EXPECT_EQ(gauge.GetSize(), wxSize(179, 27));
+    EXPECT_LT(url.GetBottom(), picker.GetTop());
+    EXPECT_LT(picker.GetBottom(), button.GetTop());
+    EXPECT_LT(button.GetBottom(), checkbox.GetTop());
+    EXPECT_LT(checkbox.GetBottom(), gauge.GetTop());
+    EXPECT_GE(picker.GetTop() - url.GetBottom(), 20) << "an empty row spaces the field and the picker apart";
+    EXPECT_GE(button.GetTop() - picker.GetBottom(), 20) << "an empty row spaces the picker and the button apart";
+    const int centre = url.x + url.width / 2;
+    for (const wxRect& rect : {picker, button, checkbox, gauge})
+        EXPECT_NEAR(rect.x + rect.width / 2, centre, 1);
+}
+
+TEST_F(DialogLayout, CanBeMinimisedAndMaximisedButNotResized)
+{
+    const long style = dialog->GetWindowStyleFlag();
+    EXPECT_EQ(style & wxRESIZE_BORDER, 0);
+    EXPECT_NE(style & wxMINIMIZE_BOX, 0);
+    EXPECT_NE(style & wxMAXIMIZE_BOX, 0);
+    EXPECT_NE(style & wxCLOSE_BOX, 0);
+    dialog->Maximize();
+    Settle(200);
+    EXPECT_EQ(dialog->UrlText->GetPosition(), wxPoint(5, 5)) << "the controls stay at the top-left";
+    dialog->Maximize(false);
+}
+
+TEST_F(DialogLayout, TheCloseBoxClosesTheDialog)
+{
+    X11Display display;
+    const unsigned long window = display.WaitForMappedWindow("Brindlewood", 5000);
+    ASSERT_NE(window, 0u);
+    display.RequestClose(window);
+    EXPECT_TRUE(WaitUntil([this] { return !dialog->IsShown(); }));
+}
+
+TEST_F(DialogLayout, AClickOnTheRealButtonRunsTheDownloadAction)
+{
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(dialog->DownloadButton->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    Settle();
+    simulator.MouseClick();
+    ASSERT_TRUE(WaitUntil([this] { return !messageBoxes.Shown().empty(); }));
+    EXPECT_EQ(messageBoxes.Shown().front().message, "Please select folder to download");
+}
+
+}  // namespace

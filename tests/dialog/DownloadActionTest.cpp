@@ -1,0 +1,206 @@
+// A click on Download in the real dialog, with stand-ins for the downloader and the file manager.
+#include "support/DialogFixture.h"
+#include "support/StandIns.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/filepicker.h>
+#include <wx/textctrl.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+using DownloadAction = DialogTest;
+
+std::vector<std::string> ExpectedArguments(const std::string& folder, const std::string& address)
+{
+    std::string escaped;
+    for (char c : folder)
+        escaped += c == '%' ? std::string("%%") : std::string(1, c);
+    return {"-o", escaped + "/%(title)s.%(ext)s", "--", address};
+}
+
+bool OpenerStarted(const StandIns& standIns)
+{
+    const auto events = standIns.Events();
+    return std::find(events.begin(), events.end(), "opener started") != events.end();
+}
+
+TEST_F(DownloadAction, RefusesMissingInputWithAnErrorBoxAndRunsNothing)
+{
+    StandIns standIns;
+    struct Case {
+        const char* folder;
+        const char* address;
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "Please select folder to download"},  // as the dialog opens
+        {"", "https://example.org/v", "Please select folder to download"},
+        {"/tmp", "URL", "Please enter URL"},
+        {"/tmp", "", "Please enter URL"},
+        {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9", "Please enter URL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.folder)
+            SetFolder(c.folder);
+        if (c.address)
+            SetAddress(c.address);
+        messageBoxes.Clear();
+        ClickDownload();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+        EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
+        EXPECT_EQ(messageBoxes.Shown()[0].style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
+        EXPECT_TRUE(dialog->FolderPicker->IsShown() && dialog->DownloadButton->IsShown()
+                    && dialog->ProgressGauge->IsShown())
+            << "the layout of a dialog that has not downloaded yet is untouched";
+    }
+    EXPECT_FALSE(standIns.DownloaderRan());
+}
+
+TEST_F(DownloadAction, HandsTheFolderAndAddressToTheDownloaderUnchanged)
+{
+    TempDir root;
+    const std::string folders[] = {
+        root.MakeFolder("My Videos"),
+        root.MakeFolder("100% \"real\" it's back\\slash"),
+        root.MakeFolder("%(id)s"),
+        root.MakeFolder("z\xc3\xb6\xc3\xab \xe8\xa7\x86\xe9\xa2\x91"),
+        root.Path() + "/not yet there",  // typed, not chosen: passed on all the same
+    };
+    const std::string addresses[] = {"abcd", "    ", "--exec=touch pwned", "https://example.org/a b?x='1'&y=\"2\" $(id)"};
+    for (const std::string& folder : folders) {
+        for (const std::string& address : addresses) {
+            SCOPED_TRACE(folder + " | " + address);
+            StandIns standIns;
+            SetFolder(folder);
+            SetAddress(address);
+            ClickDownload();
+            EXPECT_EQ(standIns.DownloaderArguments(), ExpectedArguments(folder, address));
+            EXPECT_TRUE(messageBoxes.Shown().empty());
+            EXPECT_TRUE(ShowsNormalLayout());
+        }
+    }
+}
+
+TEST_F(DownloadAction, TakesAFolderTypedIntoThePickersField)
+{
+    StandIns standIns;
+    TempDir root;
+    const std::string typed = root.Path() + "/typed/";
+    dialog->FolderPicker->GetTextCtrl()->SetValue(wxString::FromUTF8(typed));
+    SetAddress("abcd");
+    ClickDownload();
+    const auto arguments = standIns.DownloaderArguments();
+    ASSERT_EQ(arguments.size(), 4u);
+    EXPECT_EQ(arguments[1].rfind(root.Path() + "/typed", 0), 0u) << arguments[1];
+}
+
+TEST_F(DownloadAction, MakesARelativeFolderAbsoluteBeforeHandingItOn)
+{
+    StandIns standIns;
+    SetFolder("subtitle:x");  // would otherwise read as a template prefix
+    SetAddress("abcd");
+    ClickDownload();
+    EXPECT_EQ(standIns.DownloaderArguments(),
+              ExpectedArguments(std::filesystem::current_path().string() + "/subtitle:x", "abcd"));
+}
+
+TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterTheDownloaderEnded)
+{
+    TempDir root;
+    const std::string folder = root.MakeFolder("My Videos");
+    {
+        StandIns standIns;
+        SetFolder(folder);
+        SetAddress("abcd");
+        ClickDownload();
+        Settle(300);
+        EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
+    }
+    for (int exitStatus : {0, 1}) {
+        SCOPED_TRACE(exitStatus);
+        StandIns standIns;
+        standIns.SleepSeconds(0.3);
+        standIns.ExitWith(exitStatus);
+        dialog->OpenFolderCheckBox->SetValue(true);
+        ClickDownload();
+        ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); }));
+        EXPECT_EQ(standIns.Events(),
+                  (std::vector<std::string>{"downloader started", "downloader ended", "opener started"}));
+        EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+}
+
+TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
+{
+    struct Case {
+        const char* name;
+        int exitStatus;
+        int signalNumber;
+        const char* standardError;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"error line", 1, 0, "[generic] x\nERROR: Unsupported URL: abcd\n", "Download failed: ERROR: Unsupported URL: abcd"},
+        {"other line", 2, 0, "usage: youtube-dl [OPTIONS] URL\n", "Download failed: usage: youtube-dl [OPTIONS] URL"},
+        {"silent", 5, 0, "", "Download failed: the downloader ended with exit status 5"},
+        {"killed", 0, SIGKILL, "", "Download failed: the downloader was stopped by signal 9"},
+        {"Latin-1", 1, 0, "ERROR: caf\xe9\n", "Download failed: ERROR: caf\xc3\xa9"},
+    };
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIns standIns;
+        standIns.ExitWith(c.exitStatus);
+        standIns.WriteToStandardError(c.standardError);
+        if (c.signalNumber)
+            standIns.KillItselfWith(c.signalNumber);
+        messageBoxes.Clear();
+        ClickDownload();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+        EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+}
+
+TEST_F(DownloadAction, ReportsProgramsThatCannotBeStarted)
+{
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    {
+        StandIns::Setup nothing;
+        nothing.downloader = false;
+        nothing.pathAfter = "";
+        StandIns standIns(nothing);
+        ClickDownload();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+        EXPECT_EQ(messageBoxes.Shown()[0].message,
+                  "Execution of command 'youtube-dl' failed (error 2: No such file or directory)");
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+    {
+        StandIns::Setup noOpener;
+        noOpener.opener = false;
+        noOpener.pathAfter = "";
+        StandIns standIns(noOpener);
+        dialog->OpenFolderCheckBox->SetValue(true);
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_TRUE(standIns.DownloaderRan());
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u) << "the download itself worked";
+        EXPECT_EQ(messageBoxes.Shown()[0].message,
+                  "Execution of command 'xdg-open' failed (error 2: No such file or directory)");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The real downloader, through the dialog, fetching a file served from 127.0.0.1.
+#include "support/DialogFixture.h"
+#include "support/LocalHttpServer.h"
+#include "support/StandIns.h"
+#include "support/TempDir.h"
+
+#include <wx/checkbox.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+using RealDownload = DialogTest;
+
+std::string SomeBytes(std::size_t size)
+{
+    std::mt19937 generator(42);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+// Keeps the downloader away from the user's own configuration and cache.
+class PrivateHome {
+public:
+    PrivateHome() : saved_(std::getenv("HOME") ? std::getenv("HOME") : "")
+    {
+        setenv("HOME", home_.Path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home_.Path() + "/.config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home_.Path() + "/.cache").c_str(), 1);
+    }
+    ~PrivateHome()
+    {
+        setenv("HOME", saved_.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_CACHE_HOME");
+    }
+
+private:
+    TempDir home_;
+    std::string saved_;
+};
+
+TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
+{
+    const std::string body = SomeBytes(300 * 1024);
+    LocalHttpServer server("/sample%20clip.mp4", "video/mp4", body);
+    PrivateHome home;
+    // The real downloader from the system; only the file manager is a stand-in.
+    StandIns::Setup openerOnly;
+    openerOnly.downloader = false;
+    StandIns standIns(openerOnly);
+
+    TempDir root;
+    const std::string folder = root.MakeFolder("my %(id)s 100% \xc3\xa9t\xc3\xa9");
+    SetFolder(folder);
+    SetAddress(server.Url());
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+
+    for (const auto& box : messageBoxes.Shown())
+        ADD_FAILURE() << box.caption << ": " << box.message;
+    EXPECT_EQ(FilesBelow(root.Path()),
+              std::vector<std::string>{"my %(id)s 100% \xc3\xa9t\xc3\xa9/sample clip.mp4"});
+    EXPECT_TRUE(ReadWholeFile(folder + "/sample clip.mp4") == body) << "the bytes differ from those served";
+    ASSERT_TRUE(WaitUntil([&] { return !standIns.OpenerArguments().empty(); }));
+    EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
+}
+
+TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
+{
+    LocalHttpServer server("/sample.mp4", "video/mp4", "x");
+    PrivateHome home;
+    TempDir root;
+    SetFolder(root.Path());
+    SetAddress(server.Url() + ".gone");
+    ClickDownload();
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+    EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Download failed: ERROR: ", 0), 0u) << messageBoxes.Shown()[0].message;
+    EXPECT_NE(messageBoxes.Shown()[0].message.find("404"), std::string::npos) << messageBoxes.Shown()[0].message;
+    EXPECT_TRUE(FilesBelow(root.Path()).empty());
+}
+
+}  // namespace

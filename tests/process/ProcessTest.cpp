@@ -1,0 +1,67 @@
+// The program as a user runs it: started (with or without arguments), shown, closed.
+#include "support/X11Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+pid_t Start(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), BRINDLEWOOD_EXECUTABLE);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+// The wait status once the process has ended, or -1 if it is still running after `timeoutMs`.
+int WaitForExit(pid_t pid, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(Program, OpensTheDialogWhateverItsArgumentsAndExitsWith255WhenClosed)
+{
+    const std::vector<std::vector<std::string>> argumentSets = {
+        {},
+        {"--help"},
+        {"-o", "/etc", "https://example.org/v", "--verbose", "extra"},
+    };
+    X11Display display;
+    for (const auto& arguments : argumentSets) {
+        SCOPED_TRACE(arguments.empty() ? std::string("no arguments") : arguments[0]);
+        const pid_t pid = Start(arguments);
+        const unsigned long window = display.WaitForMappedWindow("Brindlewood", 20000);
+        ASSERT_NE(window, 0u) << "the dialog did not appear";
+        EXPECT_EQ(WaitForExit(pid, 300), -1) << "the program must keep running while its dialog is open";
+        const pid_t restarted = Start(arguments);  // the killed one is gone; start again to close it properly
+        const unsigned long again = display.WaitForMappedWindow("Brindlewood", 20000);
+        ASSERT_NE(again, 0u);
+        display.RequestClose(again);
+        const int status = WaitForExit(restarted, 10000);
+        ASSERT_NE(status, -1) << "closing the dialog must end the process";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 255);
+        EXPECT_EQ(display.WaitForMappedWindow("Brindlewood", 300), 0u) << "no window is left behind";
+    }
+}
+
+}  // namespace

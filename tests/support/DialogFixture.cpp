@@ -1,0 +1,81 @@
+#include "support/DialogFixture.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filepicker.h>
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <thread>
+
+int MessageBoxRecorder::Enter(wxDialog* dialog)
+{
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!box)
+        return wxID_NONE;
+    shown_.push_back({box->GetCaption().utf8_string(), box->GetMessage().utf8_string(), box->GetMessageDialogStyle()});
+    return wxID_OK;
+}
+
+void Settle(int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Settle(10);
+    }
+    return true;
+}
+
+void RunLater(int ms, std::function<void()> action)
+{
+    auto* timer = new wxTimer();
+    timer->Bind(wxEVT_TIMER, [timer, action = std::move(action)](wxTimerEvent&) {
+        action();
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(ms);
+}
+
+void DialogTest::SetUp()
+{
+    dialog = new quillonDialog(nullptr, wxID_ANY);
+    dialog->Show();
+    ASSERT_TRUE(WaitUntil([this] { return dialog->IsShownOnScreen(); }));
+    Settle(100);
+}
+
+void DialogTest::TearDown()
+{
+    dialog->Destroy();
+    Settle();
+}
+
+void DialogTest::SetFolder(const std::string& utf8) { dialog->FolderPicker->SetPath(wxString::FromUTF8(utf8)); }
+
+void DialogTest::SetAddress(const std::string& utf8) { dialog->UrlText->SetValue(wxString::FromUTF8(utf8)); }
+
+void DialogTest::ClickDownload()
+{
+    wxCommandEvent click(wxEVT_BUTTON, quillonDialog::ID_BUTTON1);
+    click.SetEventObject(dialog->DownloadButton);
+    dialog->DownloadButton->GetEventHandler()->ProcessEvent(click);
+}
+
+bool DialogTest::ShowsNormalLayout() const
+{
+    return dialog->FolderPicker->IsShown() && dialog->DownloadButton->IsShown() && !dialog->ProgressGauge->IsShown();
+}

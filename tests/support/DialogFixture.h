@@ -1,0 +1,57 @@
+// One freshly built dialog per test, shown on the display, with every message box answered and
+// recorded instead of waiting for a click.
+#pragma once
+
+#include "ui/quillonDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/modalhook.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct MessageBoxRecord {
+    std::string caption;
+    std::string message;
+    long style = 0;
+};
+
+class MessageBoxRecorder : public wxModalDialogHook {
+public:
+    MessageBoxRecorder() { Register(); }
+    ~MessageBoxRecorder() override { Unregister(); }
+
+    const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
+    void Clear() { shown_.clear(); }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<MessageBoxRecord> shown_;
+};
+
+// Lets the toolkit handle what is pending, for about `ms` milliseconds.
+void Settle(int ms = 50);
+// Handles events until `condition` holds or `timeoutMs` has passed; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Runs `action` after `ms` milliseconds from the event loop running then, a download's included.
+void RunLater(int ms, std::function<void()> action);
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void SetFolder(const std::string& utf8);
+    void SetAddress(const std::string& utf8);
+    // Delivers the Download button's click as the toolkit does; returns when the action has ended.
+    void ClickDownload();
+    // The normal layout: picker and button shown, gauge hidden.
+    bool ShowsNormalLayout() const;
+
+    quillonDialog* dialog = nullptr;
+    MessageBoxRecorder messageBoxes;
+};

@@ -1,0 +1,86 @@
+#include "support/StandIns.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+const char DownloaderScript[] = R"(#!/bin/sh
+here=${0%/*}
+echo "downloader started" >> "$here/events"
+printf '%s\0' "$@" > "$here/downloader-args"
+if [ -n "$STANDIN_SLEEP" ]; then sleep "$STANDIN_SLEEP"; fi
+if [ -n "$STANDIN_STDOUT_BYTES" ]; then head -c "$STANDIN_STDOUT_BYTES" /dev/zero | tr '\0' '.'; fi
+if [ -n "$STANDIN_STDERR" ]; then printf '%s' "$STANDIN_STDERR" >&2; fi
+echo "downloader ended" >> "$here/events"
+if [ -n "$STANDIN_SIGNAL" ]; then kill -"$STANDIN_SIGNAL" $$; fi
+exit "${STANDIN_EXIT:-0}"
+)";
+
+const char OpenerScript[] = R"(#!/bin/sh
+here=${0%/*}
+printf '%s\0' "$@" > "$here/opener-args"
+echo "opener started" >> "$here/events"
+)";
+
+const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR",
+                                          "STANDIN_SIGNAL", "STANDIN_EXIT"};
+
+std::vector<std::string> SplitOn(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+}  // namespace
+
+StandIns::StandIns() : StandIns(Setup{}) {}
+
+StandIns::StandIns(const Setup& setup)
+{
+    if (setup.downloader)
+        WriteWholeFile(Folder() + "/" + setup.downloaderName, DownloaderScript, true);
+    if (setup.opener)
+        WriteWholeFile(Folder() + "/xdg-open", OpenerScript, true);
+    if (const char* path = std::getenv("PATH"))
+        savedPath_ = path;
+    const std::string path = setup.pathAfter.empty() ? Folder() : Folder() + ":" + setup.pathAfter;
+    setenv("PATH", path.c_str(), 1);
+}
+
+StandIns::~StandIns()
+{
+    setenv("PATH", savedPath_.c_str(), 1);
+    for (const char* variable : BehaviourVariables)
+        unsetenv(variable);
+}
+
+void StandIns::SleepSeconds(double seconds) { setenv("STANDIN_SLEEP", std::to_string(seconds).c_str(), 1); }
+void StandIns::ExitWith(int status) { setenv("STANDIN_EXIT", std::to_string(status).c_str(), 1); }
+void StandIns::WriteToStandardError(const std::string& bytes) { setenv("STANDIN_STDERR", bytes.c_str(), 1); }
+void StandIns::WriteToStandardOutput(std::size_t bytes)
+{
+    setenv("STANDIN_STDOUT_BYTES", std::to_string(bytes).c_str(), 1);
+}
+void StandIns::KillItselfWith(int signalNumber)
+{
+    setenv("STANDIN_SIGNAL", std::to_string(signalNumber).c_str(), 1);
+}
+
+bool StandIns::DownloaderRan() const { return FileExists(Folder() + "/downloader-args"); }
+
+std::vector<std::string> StandIns::DownloaderArguments() const
+{
+    return SplitOn(ReadWholeFile(Folder() + "/downloader-args"), '\0');
+}
+
+std::vector<std::string> StandIns::OpenerArguments() const
+{
+    return SplitOn(ReadWholeFile(Folder() + "/opener-args"), '\0');
+}
+
+std::vector<std::string> StandIns::Events() const { return SplitOn(ReadWholeFile(Folder() + "/events"), '\n'); }

@@ -1,0 +1,44 @@
+// Stand-ins for the downloader and the file manager: small shell scripts put first on PATH that
+// record the arguments they were given and the order they ran in, and behave as a test asks.
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <string>
+#include <vector>
+
+class StandIns {
+public:
+    // Which scripts to install, under which names, and what PATH holds after their folder.
+    struct Setup {
+        bool downloader = true;
+        std::string downloaderName = "youtube-dl";
+        bool opener = true;
+        std::string pathAfter = "/usr/bin:/bin";
+    };
+
+    StandIns();
+    explicit StandIns(const Setup& setup);
+    ~StandIns();
+    StandIns(const StandIns&) = delete;
+    StandIns& operator=(const StandIns&) = delete;
+
+    const std::string& Folder() const { return folder_.Path(); }
+
+    // The downloader's behaviour, read by the script from its environment.
+    void SleepSeconds(double seconds);
+    void ExitWith(int status);
+    void WriteToStandardError(const std::string& bytes);
+    void WriteToStandardOutput(std::size_t bytes);
+    void KillItselfWith(int signalNumber);
+
+    bool DownloaderRan() const;
+    std::vector<std::string> DownloaderArguments() const;
+    std::vector<std::string> OpenerArguments() const;
+    // "downloader started", "downloader ended", "opener started", in the order they happened.
+    std::vector<std::string> Events() const;
+
+private:
+    TempDir folder_;
+    std::string savedPath_;
+};

@@ -1,0 +1,26 @@
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Creates a folder inside (and its parents) and returns its path.
+    std::string MakeFolder(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& content, bool executable = false);
+bool FileExists(const std::string& path);
+// Every regular file below `folder`, as paths relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::string& folder);

@@ -1,0 +1,29 @@
+// Sees and touches windows as the user and the window manager do, through the test's own
+// connection to the X server.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+class X11Display {
+public:
+    X11Display();  // the display named by $DISPLAY; throws when there is none
+    ~X11Display();
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
+
+    // The mapped top-level window with exactly this title, or 0.
+    unsigned long FindMappedWindow(const std::string& title);
+    // Polls for that window up to `timeoutMs`; 0 when it did not appear.
+    unsigned long WaitForMappedWindow(const std::string& title, int timeoutMs);
+    // What a click on the close box (or Alt+F4) makes the window manager send.
+    void RequestClose(unsigned long window);
+    // The screen's pixels in a rectangle, as 0xRRGGBB values row by row.
+    std::vector<std::uint32_t> Capture(int x, int y, int width, int height);
+
+private:
+    Display* display_;
+};

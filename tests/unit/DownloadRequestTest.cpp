@@ -1,0 +1,137 @@
+#include "ui/DownloadRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+wxString W(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+struct InputCase {
+    const char* folder;
+    const char* address;
+    const char* expectedProblem;  // nullptr: the download may start
+};
+
+TEST(CheckDownloadInput, ReportsTheFolderFirstThenAShortAddress)
+{
+    const InputCase cases[] = {
+        {"", "", "Please select folder to download"},
+        {"", "https://example.org/v", "Please select folder to download"},
+        {"/tmp", "", "Please enter URL"},
+        {"/tmp", "URL", "Please enter URL"},  // the field's initial text
+        {"/tmp", "abc", "Please enter URL"},
+        {"/tmp", "abcd", nullptr},
+        {"/tmp", "    ", nullptr},                           // four spaces pass: the address is not parsed
+        {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9", "Please enter URL"},  // three letters, six bytes
+        {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", nullptr},
+        {" ", "abcd", nullptr},  // a folder is not trimmed
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(std::string("folder='") + c.folder + "' address='" + c.address + "'");
+        const auto problem = CheckDownloadInput(W(c.folder), W(c.address));
+        if (c.expectedProblem)
+            EXPECT_EQ(problem.value_or("<none>"), c.expectedProblem);
+        else
+            EXPECT_FALSE(problem.has_value()) << *problem;
+    }
+}
+
+struct ArgumentsCase {
+    const char* folder;
+    const char* address;
+    const char* expectedTemplate;
+};
+
+TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddress)
+{
+    const ArgumentsCase cases[] = {
+        {"/home/a/Videos", "https://example.org/watch?v=1", "/home/a/Videos/%(title)s.%(ext)s"},
+        {"/home/a/My Videos", "https://example.org/a b", "/home/a/My Videos/%(title)s.%(ext)s"},
+        {"/data/100% real", "abcd", "/data/100%% real/%(title)s.%(ext)s"},
+        {"/data/%(id)s", "abcd", "/data/%%(id)s/%(title)s.%(ext)s"},
+        {"/data/%%", "abcd", "/data/%%%%/%(title)s.%(ext)s"},
+        {"/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91", "abcd", "/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91/%(title)s.%(ext)s"},
+        {"/home/a/", "abcd", "/home/a//%(title)s.%(ext)s"},  // the separator is added all the same
+        {"/", "abcd", "//%(title)s.%(ext)s"},
+        {"/q/it's \"x\" \\y", "abcd", "/q/it's \"x\" \\y/%(title)s.%(ext)s"},
+        {"/tmp", "--exec=touch pwned", "/tmp/%(title)s.%(ext)s"},
+        {"/tmp", "-abc", "/tmp/%(title)s.%(ext)s"},
+        {"/tmp", "    ", "/tmp/%(title)s.%(ext)s"},
+        {"/tmp", "a'b\"c\\d $(x) `y` ;z", "/tmp/%(title)s.%(ext)s"},
+    };
+    for (const ArgumentsCase& c : cases) {
+        SCOPED_TRACE(std::string("folder='") + c.folder + "' address='" + c.address + "'");
+        const std::vector<wxString> expected{"-o", W(c.expectedTemplate), "--", W(c.address)};
+        EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address)), expected);
+    }
+}
+
+TEST(DownloadFailureText, IsEmptyOnlyAfterASuccessfulRun)
+{
+    platform::ProcessOutcome success;
+    success.started = true;
+    success.exitedNormally = true;
+    EXPECT_FALSE(DownloadFailureText(success).has_value());
+}
+
+struct FailureCase {
+    const char* name;
+    platform::ProcessOutcome outcome;
+    const char* expected;
+};
+
+platform::ProcessOutcome Exited(int status, std::string errorLine = {}, std::string lastLine = {})
+{
+    platform::ProcessOutcome outcome;
+    outcome.started = true;
+    outcome.exitedNormally = true;
+    outcome.exitStatus = status;
+    outcome.lastErrorLine = std::move(errorLine);
+    outcome.lastStandardErrorLine = std::move(lastLine);
+    return outcome;
+}
+
+platform::ProcessOutcome Killed(int signalNumber, std::string lastLine = {})
+{
+    platform::ProcessOutcome outcome;
+    outcome.started = true;
+    outcome.signalNumber = signalNumber;
+    outcome.lastStandardErrorLine = std::move(lastLine);
+    return outcome;
+}
+
+platform::ProcessOutcome NotStarted(const char* command, int errorCode)
+{
+    platform::ProcessOutcome outcome;
+    outcome.launchFailure = {command, errorCode};
+    return outcome;
+}
+
+TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
+{
+    const FailureCase cases[] = {
+        {"error line wins", Exited(1, "ERROR: Unsupported URL: abcd", "see --help"),
+         "Download failed: ERROR: Unsupported URL: abcd"},
+        {"last line without an error line", Exited(2, "", "usage: youtube-dl [OPTIONS] URL"),
+         "Download failed: usage: youtube-dl [OPTIONS] URL"},
+        {"only a status", Exited(3), "Download failed: the downloader ended with exit status 3"},
+        {"killed", Killed(SIGKILL), "Download failed: the downloader was stopped by signal 9"},
+        {"killed after a message", Killed(SIGTERM, "Terminated"), "Download failed: Terminated"},
+        {"Latin-1 bytes kept", Exited(1, "ERROR: caf\xe9 cr\xe8me"),
+         "Download failed: ERROR: caf\xc3\xa9 cr\xc3\xa8me"},
+        {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"), "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
+        {"not found", NotStarted("youtube-dl", ENOENT),
+         "Execution of command 'youtube-dl' failed (error 2: No such file or directory)"},
+        {"not executable", NotStarted("youtube-dl", EACCES),
+         "Execution of command 'youtube-dl' failed (error 13: Permission denied)"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DownloadFailureText(c.outcome).value_or("<none>"), W(c.expected));
+    }
+}
+
+}  // namespace

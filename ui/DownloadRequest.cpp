@@ -1,0 +1,67 @@
+#include "ui/DownloadRequest.h"
+
+#include <wx/log.h>
+
+namespace {
+
+const wxChar TitleAndExtensionTemplate[] = wxT("%(title)s.%(ext)s");
+
+wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
+{
+    if (outcome.exitedNormally)
+        return wxString::Format(wxT("the downloader ended with exit status %d"), outcome.exitStatus);
+    return wxString::Format(wxT("the downloader was stopped by signal %d"), outcome.signalNumber);
+}
+
+}  // namespace
+
+std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address)
+{
+    if (folder.empty())
+        return wxString(wxT("Please select folder to download"));
+    if (address.length() <= 3)
+        return wxString(wxT("Please enter URL"));
+    return std::nullopt;
+}
+
+wxString OutputTemplate(const wxString& folder)
+{
+    wxString escapedFolder = folder;
+    escapedFolder.Replace(wxT("%"), wxT("%%"));
+    return escapedFolder + platform::PathSeparator + TitleAndExtensionTemplate;
+}
+
+std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address)
+{
+    return {wxT("-o"), OutputTemplate(folder), wxT("--"), address};
+}
+
+wxString LaunchFailureText(const platform::LaunchFailure& failure)
+{
+    return wxString::Format(wxT("Execution of command '%s' failed (error %d: %s)"), failure.command,
+                            failure.errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(failure.errorCode)));
+}
+
+std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome)
+{
+    if (!outcome.started)
+        return LaunchFailureText(outcome.launchFailure);
+    if (outcome.exitedNormally && outcome.exitStatus == 0)
+        return std::nullopt;
+    wxString reason;
+    if (!outcome.lastErrorLine.empty())
+        reason = DecodeOutputLine(outcome.lastErrorLine);
+    else if (!outcome.lastStandardErrorLine.empty())
+        reason = DecodeOutputLine(outcome.lastStandardErrorLine);
+    else
+        reason = ReasonWithoutDetails(outcome);
+    return wxT("Download failed: ") + reason;
+}
+
+wxString DecodeOutputLine(const std::string& bytes)
+{
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!text.empty() || bytes.empty())
+        return text;
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}

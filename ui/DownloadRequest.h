@@ -1,0 +1,33 @@
+// The download action's decisions, free of widgets: whether the input is acceptable, what the
+// downloader is given, and what the user reads when it fails.
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <wx/string.h>
+
+#include <optional>
+#include <vector>
+
+// The message for input the user must correct, or nothing when the download may start. The folder
+// is checked first; an address passes when it is longer than three characters.
+std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address);
+
+// The downloader's output template: the folder, the separator, then the media's title and
+// extension. The downloader reads every '%' of the value as template syntax, so the folder's own
+// are doubled to stay literal.
+wxString OutputTemplate(const wxString& folder);
+
+// The downloader's arguments, each exactly one argument. "--" ends its options, so that an address
+// starting with a dash is still read as an address.
+std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address);
+
+// "Execution of command '...' failed (error N: reason)", worded as the toolkit's own message.
+wxString LaunchFailureText(const platform::LaunchFailure& failure);
+
+// What the user reads after a run that did not succeed, or nothing after a successful one.
+std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome);
+
+// A line of a program's output as text: UTF-8 when it is, otherwise read as Latin-1 so that no byte
+// is dropped.
+wxString DecodeOutputLine(const std::string& bytes);

@@ -1,0 +1,112 @@
+#include "ui/quillonDialog.h"
+
+#include "platform/Platform.h"
+#include "ui/BusyWait.h"
+#include "ui/DownloadRequest.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filepicker.h>
+#include <wx/gauge.h>
+#include <wx/gbsizer.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+const wxWindowID quillonDialog::ID_TEXTCTRL1 = wxNewId();
+const wxWindowID quillonDialog::ID_BUTTON1 = wxNewId();
+const wxWindowID quillonDialog::ID_CHECKBOX1 = wxNewId();
+const wxWindowID quillonDialog::ID_DIRPICKERCTRL1 = wxNewId();
+const wxWindowID quillonDialog::ID_GAUGE1 = wxNewId();
+
+wxBEGIN_EVENT_TABLE(quillonDialog, wxDialog)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// A 5-pixel margin all round, centred both ways in its cell, never stretched.
+constexpr int CellFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
+constexpr int CellBorder = 5;
+
+void ShowError(const wxString& text) { wxMessageBox(text, _("Error"), wxOK | wxCENTRE); }
+
+}  // namespace
+
+quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
+{
+    Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
+    SetClientSize(wxSize(584, 242));
+    auto* LayoutGrid = new wxGridBagSizer(0, 0);
+
+    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, _("URL"), wxDefaultPosition, wxSize(570, 18), 0,
+                             wxDefaultValidator, wxT("ID_TEXTCTRL1"));
+    LayoutGrid->Add(UrlText, wxGBPosition(0, 0), wxDefaultSpan, CellFlags, CellBorder);
+
+    auto* ButtonRow = new wxBoxSizer(wxHORIZONTAL);
+    DownloadButton = new wxButton(this, ID_BUTTON1, _("Download"), wxDefaultPosition, wxDefaultSize, 0,
+                                  wxDefaultValidator, wxT("ID_BUTTON1"));
+    ButtonRow->Add(DownloadButton, 1, CellFlags, CellBorder);
+    LayoutGrid->Add(ButtonRow, wxGBPosition(4, 0), wxDefaultSpan, CellFlags, CellBorder);
+
+    OpenFolderCheckBox = new wxCheckBox(this, ID_CHECKBOX1, _("Open Containing folder after download"),
+                                        wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                        wxT("ID_CHECKBOX1"));
+    OpenFolderCheckBox->SetValue(false);
+    LayoutGrid->Add(OpenFolderCheckBox, wxGBPosition(5, 0), wxDefaultSpan, CellFlags, CellBorder);
+
+    FolderPicker = new wxDirPickerCtrl(this, ID_DIRPICKERCTRL1, wxEmptyString, wxEmptyString, wxDefaultPosition,
+                                       wxSize(264, 23), wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
+                                       wxDefaultValidator, wxT("ID_DIRPICKERCTRL1"));
+    LayoutGrid->Add(FolderPicker, wxGBPosition(2, 0), wxDefaultSpan, CellFlags, CellBorder);
+
+    ProgressGauge = new wxGauge(this, ID_GAUGE1, 100, wxDefaultPosition, wxSize(179, 27), 0, wxDefaultValidator,
+                                wxT("ID_GAUGE1"));
+    LayoutGrid->Add(ProgressGauge, wxGBPosition(6, 0), wxDefaultSpan, CellFlags, CellBorder);
+
+    SetSizer(LayoutGrid);
+    Layout();
+
+    Connect(ID_BUTTON1, wxEVT_BUTTON, wxCommandEventHandler(quillonDialog::OnDownloadClick));
+}
+
+quillonDialog::~quillonDialog() = default;
+
+void quillonDialog::OnDownloadClick(wxCommandEvent&)
+{
+    const wxString folder = FolderPicker->GetPath();
+    const wxString address = UrlText->GetValue();
+    if (const auto problem = CheckDownloadInput(folder, address)) {
+        ShowError(*problem);
+        return;
+    }
+    const auto arguments = DownloaderArguments(platform::AbsoluteFolder(folder), address);
+
+    ShowBusyLayout();
+    platform::ProcessOutcome outcome;
+    RunWhileBusy(*ProgressGauge, [&] { outcome = platform::RunDownloader(arguments); });
+    platform::LaunchFailure openFailure;
+    const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(folder, openFailure);
+    ShowNormalLayout();
+
+    if (const auto failure = DownloadFailureText(outcome))
+        ShowError(*failure);
+    if (!folderOpened)
+        ShowError(LaunchFailureText(openFailure));
+}
+
+void quillonDialog::ShowBusyLayout()
+{
+    FolderPicker->Hide();
+    DownloadButton->Hide();
+    ProgressGauge->Show();
+    ProgressGauge->Pulse();
+}
+
+void quillonDialog::ShowNormalLayout()
+{
+    ProgressGauge->Hide();
+    FolderPicker->Show();
+    DownloadButton->Show();
+}
