@@ -11,6 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <unistd.h>
+
 #include <set>
 
 namespace {
@@ -50,8 +52,8 @@ TEST_F(BusyDialog, HidesThePickerAndButtonAndKeepsTheGaugeMovingOnScreen)
     ASSERT_EQ(frames.size(), 3u) << "the captures run while the downloader sleeps";
     for (const auto& frame : frames)
         EXPECT_GT(DistinctColours(frame), 2u) << "the gauge is drawn, not blank";
-    EXPECT_NE(frames[0], frames[1]) << "the gauge moves";
-    EXPECT_NE(frames[1], frames[2]) << "the gauge keeps moving";
+    EXPECT_TRUE(frames[0] != frames[1]) << "the gauge moves";
+    EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
     EXPECT_TRUE(ShowsNormalLayout());
 }
 
@@ -59,11 +61,16 @@ TEST_F(BusyDialog, IgnoresClicksKeysAndTheCloseBoxUntilTheDownloaderEnds)
 {
     wxUIActionSimulator simulator;
     auto clickOn = [&](wxWindow* window) {
-        simulator.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(8, window->GetSize().y / 2));
+        simulator.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
         Settle();
         simulator.MouseClick();
         Settle();
     };
+    X11Display display;
+    const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
+    ASSERT_NE(window, 0u);
+    display.GiveInputFocus(window);
+    Settle(200);
     // First make sure the simulated input does reach an idle dialog.
     clickOn(dialog->OpenFolderCheckBox);
     ASSERT_TRUE(WaitUntil([&] { return dialog->OpenFolderCheckBox->IsChecked(); }))
@@ -78,9 +85,6 @@ TEST_F(BusyDialog, IgnoresClicksKeysAndTheCloseBoxUntilTheDownloaderEnds)
     standIns.SleepSeconds(2.5);
     SetFolder("/tmp");
     SetAddress("abcd");
-    X11Display display;
-    const unsigned long window = display.WaitForMappedWindow("Brindlewood", 5000);
-    ASSERT_NE(window, 0u);
     RunLater(500, [&] {
         clickOn(dialog->OpenFolderCheckBox);
         clickOn(dialog->UrlText);

@@ -9,6 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <unistd.h>
+
 #include <set>
 
 namespace {
@@ -92,7 +94,7 @@ TEST_F(DialogLayout, CanBeMinimisedAndMaximisedButNotResized)
 TEST_F(DialogLayout, TheCloseBoxClosesTheDialog)
 {
     X11Display display;
-    const unsigned long window = display.WaitForMappedWindow("Brindlewood", 5000);
+    const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
     ASSERT_NE(window, 0u);
     display.RequestClose(window);
     EXPECT_TRUE(WaitUntil([this] { return !dialog->IsShown(); }));

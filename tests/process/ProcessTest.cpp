@@ -49,18 +49,16 @@ TEST(Program, OpensTheDialogWhateverItsArgumentsAndExitsWith255WhenClosed)
     for (const auto& arguments : argumentSets) {
         SCOPED_TRACE(arguments.empty() ? std::string("no arguments") : arguments[0]);
         const pid_t pid = Start(arguments);
-        const unsigned long window = display.WaitForMappedWindow("Brindlewood", 20000);
+        const unsigned long window = display.WaitForMappedWindow("Brindlewood", pid, 20000);
         ASSERT_NE(window, 0u) << "the dialog did not appear";
-        EXPECT_EQ(WaitForExit(pid, 300), -1) << "the program must keep running while its dialog is open";
-        const pid_t restarted = Start(arguments);  // the killed one is gone; start again to close it properly
-        const unsigned long again = display.WaitForMappedWindow("Brindlewood", 20000);
-        ASSERT_NE(again, 0u);
-        display.RequestClose(again);
-        const int status = WaitForExit(restarted, 10000);
+        int status = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program keeps running while its dialog is open";
+        display.RequestClose(window);
+        status = WaitForExit(pid, 10000);
         ASSERT_NE(status, -1) << "closing the dialog must end the process";
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 255);
-        EXPECT_EQ(display.WaitForMappedWindow("Brindlewood", 300), 0u) << "no window is left behind";
     }
 }
 

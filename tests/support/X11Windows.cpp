@@ -26,6 +26,23 @@ bool IsMappedAndVisible(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+long OwnerProcess(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                           &data)
+            != Success
+        || !data)
+        return -1;
+    const long pid = count == 1 && format == 32 ? *reinterpret_cast<long*>(data) : -1;
+    XFree(data);
+    return pid;
+}
+
 }  // namespace
 
 X11Display::X11Display() : display_(XOpenDisplay(nullptr))
@@ -36,7 +53,7 @@ X11Display::X11Display() : display_(XOpenDisplay(nullptr))
 
 X11Display::~X11Display() { XCloseDisplay(display_); }
 
-unsigned long X11Display::FindMappedWindow(const std::string& title)
+unsigned long X11Display::FindMappedWindow(const std::string& title, int pid)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -45,22 +62,29 @@ unsigned long X11Display::FindMappedWindow(const std::string& title)
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        if (TitleOf(display_, children[i]) == title && IsMappedAndVisible(display_, children[i]))
+        if (TitleOf(display_, children[i]) == title && OwnerProcess(display_, children[i]) == pid
+            && IsMappedAndVisible(display_, children[i]))
             found = children[i];
     if (children)
         XFree(children);
     return found;
 }
 
-unsigned long X11Display::WaitForMappedWindow(const std::string& title, int timeoutMs)
+unsigned long X11Display::WaitForMappedWindow(const std::string& title, int pid, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (const unsigned long window = FindMappedWindow(title))
+        if (const unsigned long window = FindMappedWindow(title, pid))
             return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return 0;
+}
+
+void X11Display::GiveInputFocus(unsigned long window)
+{
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XFlush(display_);
 }
 
 void X11Display::RequestClose(unsigned long window)

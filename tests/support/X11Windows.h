@@ -15,10 +15,12 @@ public:
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
 
-    // The mapped top-level window with exactly this title, or 0.
-    unsigned long FindMappedWindow(const std::string& title);
+    // The mapped top-level window of process `pid` with exactly this title, or 0.
+    unsigned long FindMappedWindow(const std::string& title, int pid);
     // Polls for that window up to `timeoutMs`; 0 when it did not appear.
-    unsigned long WaitForMappedWindow(const std::string& title, int timeoutMs);
+    unsigned long WaitForMappedWindow(const std::string& title, int pid, int timeoutMs);
+    // What a window manager does for the window the user clicks on: keyboard input goes to it.
+    void GiveInputFocus(unsigned long window);
     // What a click on the close box (or Alt+F4) makes the window manager send.
     void RequestClose(unsigned long window);
     // The screen's pixels in a rectangle, as 0xRRGGBB values row by row.

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs with apt-get what Brindlewood needs and this machine lacks: what it takes to build and
+# run the program, and with --tests also what the test suite needs.
+set -euo pipefail
+
+packages=(g++ make cmake pkg-config libwxgtk3.2-dev yt-dlp xdg-utils)
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(libgtest-dev libx11-dev xvfb xauth)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+as_root=()
+if [[ "$(id -u)" -ne 0 ]]; then
+  as_root=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
