@@ -146,6 +146,7 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         int signalNumber;
         const char* standardError;
         const char* message;
+        std::size_t standardOutputBytes = 0;
     };
     const Case cases[] = {
         {"error line", 1, 0, "[generic] x\nERROR: Unsupported URL: abcd\n", "Download failed: ERROR: Unsupported URL: abcd"},
@@ -153,6 +154,7 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         {"silent", 5, 0, "", "Download failed: the downloader ended with exit status 5"},
         {"killed", 0, SIGKILL, "", "Download failed: the downloader was stopped by signal 9"},
         {"Latin-1", 1, 0, "ERROR: caf\xe9\n", "Download failed: ERROR: caf\xc3\xa9"},
+        {"loud", 1, 0, "ERROR: after the noise", "Download failed: ERROR: after the noise", 40u << 20},
     };
     SetFolder("/tmp");
     SetAddress("abcd");
@@ -163,6 +165,8 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         standIns.WriteToStandardError(c.standardError);
         if (c.signalNumber)
             standIns.KillItselfWith(c.signalNumber);
+        if (c.standardOutputBytes)
+            standIns.WriteToStandardOutput(c.standardOutputBytes);
         messageBoxes.Clear();
         ClickDownload();
         ASSERT_EQ(messageBoxes.Shown().size(), 1u);

@@ -1,0 +1,44 @@
+// The dialog run modally, as the program runs it: a download inside the modal loop, then the close
+// box ends that loop.
+#include "support/DialogFixture.h"
+#include "support/StandIns.h"
+#include "support/X11Windows.h"
+
+#include <wx/button.h>
+#include <wx/filepicker.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <unistd.h>
+
+namespace {
+
+TEST(ModalRun, DownloadsInsideTheModalLoopAndEndsItWithTheCloseBox)
+{
+    MessageBoxRecorder messageBoxes;
+    StandIns standIns;
+    standIns.SleepSeconds(0.5);
+    X11Display display;
+    quillonDialog dialog(nullptr, wxID_ANY);
+    bool downloaded = false;
+    dialog.CallAfter([&] {
+        dialog.FolderPicker->SetPath("/tmp");
+        dialog.UrlText->SetValue("abcd");
+        wxCommandEvent click(wxEVT_BUTTON, quillonDialog::ID_BUTTON1);
+        click.SetEventObject(dialog.DownloadButton);
+        dialog.DownloadButton->GetEventHandler()->ProcessEvent(click);
+        downloaded = standIns.DownloaderRan();
+        display.RequestClose(display.WaitForMappedWindow("Brindlewood", getpid(), 5000));
+    });
+    wxTimer guard;  // keeps a broken close box from hanging the suite
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(20000);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(downloaded);
+    EXPECT_TRUE(messageBoxes.Shown().empty());
+}
+
+}  // namespace
