@@ -40,12 +40,13 @@ TEST_F(BusyDialog, HidesThePickerAndButtonAndKeepsTheGaugeMovingOnScreen)
 
     bool busyLayout = false;
     std::vector<std::vector<std::uint32_t>> frames;
+    std::vector<std::unique_ptr<wxTimer>> captures;
     for (int at : {800, 1300, 1800})
-        RunLater(at, [&] {
+        captures.push_back(RunLater(at, [&] {
             busyLayout = !dialog->FolderPicker->IsShown() && !dialog->DownloadButton->IsShown()
                          && dialog->ProgressGauge->IsShown();
             frames.push_back(CaptureOnScreen(display, dialog->ProgressGauge));
-        });
+        }));
     ClickDownload();
 
     EXPECT_TRUE(busyLayout);
@@ -85,7 +86,7 @@ TEST_F(BusyDialog, IgnoresClicksKeysAndTheCloseBoxUntilTheDownloaderEnds)
     standIns.SleepSeconds(2.5);
     SetFolder("/tmp");
     SetAddress("abcd");
-    RunLater(500, [&] {
+    const auto attempts = RunLater(500, [&] {
         clickOn(dialog->OpenFolderCheckBox);
         clickOn(dialog->UrlText);
         simulator.Text("typed");

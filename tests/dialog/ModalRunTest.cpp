@@ -7,7 +7,6 @@
 #include <wx/button.h>
 #include <wx/filepicker.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <unistd.h>
 
@@ -30,12 +29,10 @@ TEST(ModalRun, DownloadsInsideTheModalLoopAndEndsItWithTheCloseBox)
         downloaded = standIns.DownloaderRan();
         display.RequestClose(display.WaitForMappedWindow("Brindlewood", getpid(), 5000));
     });
-    wxTimer guard;  // keeps a broken close box from hanging the suite
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const auto guard = RunLater(20000, [&] {  // keeps a broken close box from hanging the suite
         if (dialog.IsModal())
             dialog.EndModal(wxID_ABORT);
     });
-    guard.StartOnce(20000);
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(downloaded);
     EXPECT_TRUE(messageBoxes.Shown().empty());

@@ -6,7 +6,6 @@
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <chrono>
 #include <thread>
@@ -40,14 +39,12 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-void RunLater(int ms, std::function<void()> action)
+std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action)
 {
-    auto* timer = new wxTimer();
-    timer->Bind(wxEVT_TIMER, [timer, action = std::move(action)](wxTimerEvent&) {
-        action();
-        wxTheApp->CallAfter([timer] { delete timer; });
-    });
+    auto timer = std::make_unique<wxTimer>();
+    timer->Bind(wxEVT_TIMER, [action = std::move(action)](wxTimerEvent&) { action(); });
     timer->StartOnce(ms);
+    return timer;
 }
 
 void DialogTest::SetUp()

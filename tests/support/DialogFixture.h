@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,9 @@ private:
 void Settle(int ms = 50);
 // Handles events until `condition` holds or `timeoutMs` has passed; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-// Runs `action` after `ms` milliseconds from the event loop running then, a download's included.
-void RunLater(int ms, std::function<void()> action);
+// Runs `action` after `ms` milliseconds from the event loop running then, a download's included,
+// unless the returned timer is gone by then.
+std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
 
 class DialogTest : public ::testing::Test {
 protected:
