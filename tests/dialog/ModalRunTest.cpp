@@ -4,7 +4,6 @@
 #include "support/StandIns.h"
 #include "support/X11Windows.h"
 
-#include <wx/button.h>
 #include <wx/filepicker.h>
 #include <wx/textctrl.h>
 
@@ -23,9 +22,7 @@ TEST(ModalRun, DownloadsInsideTheModalLoopAndEndsItWithTheCloseBox)
     dialog.CallAfter([&] {
         dialog.FolderPicker->SetPath("/tmp");
         dialog.UrlText->SetValue("abcd");
-        wxCommandEvent click(wxEVT_BUTTON, quillonDialog::ID_BUTTON1);
-        click.SetEventObject(dialog.DownloadButton);
-        dialog.DownloadButton->GetEventHandler()->ProcessEvent(click);
+        ClickDownload(dialog);
         downloaded = standIns.DownloaderRan();
         display.RequestClose(display.WaitForMappedWindow("Brindlewood", getpid(), 5000));
     });

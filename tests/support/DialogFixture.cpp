@@ -65,11 +65,11 @@ void DialogTest::SetFolder(const std::string& utf8) { dialog->FolderPicker->SetP
 
 void DialogTest::SetAddress(const std::string& utf8) { dialog->UrlText->SetValue(wxString::FromUTF8(utf8)); }
 
-void DialogTest::ClickDownload()
+void ClickDownload(quillonDialog& dialog)
 {
     wxCommandEvent click(wxEVT_BUTTON, quillonDialog::ID_BUTTON1);
-    click.SetEventObject(dialog->DownloadButton);
-    dialog->DownloadButton->GetEventHandler()->ProcessEvent(click);
+    click.SetEventObject(dialog.DownloadButton);
+    dialog.DownloadButton->GetEventHandler()->ProcessEvent(click);
 }
 
 bool DialogTest::ShowsNormalLayout() const

@@ -43,6 +43,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // unless the returned timer is gone by then.
 std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
 
+// Delivers the Download button's click as the toolkit does; returns when the action has ended.
+void ClickDownload(quillonDialog& dialog);
+
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -50,8 +53,7 @@ protected:
 
     void SetFolder(const std::string& utf8);
     void SetAddress(const std::string& utf8);
-    // Delivers the Download button's click as the toolkit does; returns when the action has ended.
-    void ClickDownload();
+    void ClickDownload() { ::ClickDownload(*dialog); }
     // The normal layout: picker and button shown, gauge hidden.
     bool ShowsNormalLayout() const;
 
