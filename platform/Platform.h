@@ -37,11 +37,15 @@ struct ProcessOutcome {
 wxString AbsoluteFolder(const wxString& folder);
 
 // Starts the downloader with these arguments (the program itself not included) and blocks until it
-// has ended. Safe to call from any thread.
-ProcessOutcome RunDownloader(const std::vector<wxString>& arguments);
+// has ended. Given a working folder, the downloader runs inside it; the folder and its parents are
+// created first when missing, as the downloader itself would do for a folder named in its template.
+// Safe to call from any thread.
+ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxString& workingFolder = wxString());
 
 // Starts the desktop's file manager on the folder without waiting for it. Returns false and fills
-// `failure` when it could not be started.
+// `failure` when it could not be started, or when the path is not an existing folder: the opener
+// would hand a file to whatever program its type is bound to, and would fail unseen on a missing
+// folder. Then the failure's command names the opener and the path.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 
 }  // namespace platform

@@ -171,6 +171,7 @@ public:
     }
 
     void RedirectTo(int childFd, int parentFd) { posix_spawn_file_actions_adddup2(&actions_, parentFd, childFd); }
+    void RunIn(const std::string& folder) { posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()); }
 
     // Returns 0 or the error that kept the program from starting (glibc reports exec failures).
     int Spawn(pid_t& pid, const std::vector<std::string>& argv)
@@ -258,6 +259,19 @@ int WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Error
     return status;
 }
 
+// Like `mkdir -p`: returns 0, or the error that kept a folder of the path from being made.
+int MakeFolders(const std::string& path)
+{
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        struct stat info {};
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (end == std::string::npos)
+            return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) ? ENOTDIR : 0;
+    }
+}
+
 }  // namespace
 
 wxString AbsoluteFolder(const wxString& folder)
@@ -267,7 +281,7 @@ wxString AbsoluteFolder(const wxString& folder)
     return wxGetCwd() + PathSeparator + folder;
 }
 
-ProcessOutcome RunDownloader(const std::vector<wxString>& arguments)
+ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxString& workingFolder)
 {
     ProcessOutcome outcome;
     const ProgramLookup downloader = FindDownloader();
@@ -286,6 +300,14 @@ ProcessOutcome RunDownloader(const std::vector<wxString>& arguments)
         argv.push_back(ToBytes(argument));
 
     SpawnSetup setup;
+    if (!workingFolder.empty()) {
+        const std::string folder = ToBytes(workingFolder);
+        if (const int folderError = MakeFolders(folder)) {
+            outcome.launchFailure = {wxString::FromUTF8(downloader.path), folderError};
+            return outcome;
+        }
+        setup.RunIn(folder);
+    }
     setup.RedirectTo(STDOUT_FILENO, output.write.Get());
     setup.RedirectTo(STDERR_FILENO, errors.write.Get());
     pid_t pid = 0;
@@ -315,9 +337,17 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
         failure = {FileManagerOpenerName, opener.errorCode};
         return false;
     }
+    const std::string path = ToBytes(AbsoluteFolder(folder));
+    struct stat info {};
+    const int pathError = stat(path.c_str(), &info) == 0 ? 0 : errno;
+    if (pathError != 0 || !S_ISDIR(info.st_mode)) {
+        failure = {wxString(FileManagerOpenerName) + wxT(" ") + wxString::FromUTF8(path),
+                   pathError != 0 ? pathError : ENOTDIR};
+        return false;
+    }
     SpawnSetup setup;
     pid_t pid = 0;
-    const int spawnError = setup.Spawn(pid, {opener.path, ToBytes(AbsoluteFolder(folder))});
+    const int spawnError = setup.Spawn(pid, {opener.path, path});
     if (spawnError != 0) {
         failure = {wxString::FromUTF8(opener.path), spawnError};
         return false;

@@ -36,6 +36,13 @@ std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString
     return {wxT("-o"), OutputTemplate(folder), wxT("--"), address};
 }
 
+DownloaderCall PlanDownloaderCall(const wxString& folder, const wxString& address)
+{
+    if (!folder.Contains(wxT("$")))
+        return {DownloaderArguments(folder, address), wxString()};
+    return {{wxT("-o"), TitleAndExtensionTemplate, wxT("--"), address}, folder};
+}
+
 wxString LaunchFailureText(const platform::LaunchFailure& failure)
 {
     return wxString::Format(wxT("Execution of command '%s' failed (error %d: %s)"), failure.command,

@@ -22,6 +22,18 @@ wxString OutputTemplate(const wxString& folder);
 // starting with a dash is still read as an address.
 std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address);
 
+// How the downloader is started for one download.
+struct DownloaderCall {
+    std::vector<wxString> arguments;
+    wxString workingFolder;  // empty: the downloader runs where this program runs
+};
+
+// The downloader replaces "$NAME" and "${NAME}" in its output template with the environment's
+// values and offers no way to keep a '$' literal. A folder with a '$' in its name therefore stays
+// out of the template: the downloader runs inside the folder and writes there under a bare
+// file-name template. Every other folder is named in the template itself.
+DownloaderCall PlanDownloaderCall(const wxString& folder, const wxString& address);
+
 // "Execution of command '...' failed (error N: reason)", worded as the toolkit's own message.
 wxString LaunchFailureText(const platform::LaunchFailure& failure);
 

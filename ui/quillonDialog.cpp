@@ -81,11 +81,11 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(*problem);
         return;
     }
-    const auto arguments = DownloaderArguments(platform::AbsoluteFolder(folder), address);
+    const DownloaderCall call = PlanDownloaderCall(platform::AbsoluteFolder(folder), address);
 
     ShowBusyLayout();
     platform::ProcessOutcome outcome;
-    RunWhileBusy(*ProgressGauge, [&] { outcome = platform::RunDownloader(arguments); });
+    RunWhileBusy(*ProgressGauge, [&] { outcome = platform::RunDownloader(call.arguments, call.workingFolder); });
     platform::LaunchFailure openFailure;
     const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(folder, openFailure);
     ShowNormalLayout();

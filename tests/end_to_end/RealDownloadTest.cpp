@@ -1,47 +1,15 @@
 // The real downloader, through the dialog, fetching a file served from 127.0.0.1.
 #include "support/DialogFixture.h"
 #include "support/LocalHttpServer.h"
+#include "support/PrivateHome.h"
 #include "support/StandIns.h"
 #include "support/TempDir.h"
 
 #include <wx/checkbox.h>
 
-#include <cstdlib>
-#include <random>
-
 namespace {
 
 using RealDownload = DialogTest;
-
-std::string SomeBytes(std::size_t size)
-{
-    std::mt19937 generator(42);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(generator() & 0xFF);
-    return bytes;
-}
-
-// Keeps the downloader away from the user's own configuration and cache.
-class PrivateHome {
-public:
-    PrivateHome() : saved_(std::getenv("HOME") ? std::getenv("HOME") : "")
-    {
-        setenv("HOME", home_.Path().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home_.Path() + "/.config").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home_.Path() + "/.cache").c_str(), 1);
-    }
-    ~PrivateHome()
-    {
-        setenv("HOME", saved_.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_CACHE_HOME");
-    }
-
-private:
-    TempDir home_;
-    std::string saved_;
-};
 
 TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
 {

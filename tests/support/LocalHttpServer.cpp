@@ -50,7 +50,7 @@ void LocalHttpServer::Answer(int connection)
 {
     std::string request;
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < (1u << 20)) {
         pollfd readable{connection, POLLIN, 0};
         if (poll(&readable, 1, 5000) <= 0)
             return;
@@ -61,7 +61,8 @@ void LocalHttpServer::Answer(int connection)
     }
     const std::string requestLine = request.substr(0, request.find("\r\n"));
     const bool head = requestLine.rfind("HEAD ", 0) == 0;
-    const bool found = requestLine.find(" " + path_ + " ") != std::string::npos;
+    const bool found = requestLine.find(" " + path_ + " ") != std::string::npos
+                       || requestLine.find(" " + path_ + "?") != std::string::npos;
     std::string response;
     if (found)
         response = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType_ + "\r\nContent-Length: "

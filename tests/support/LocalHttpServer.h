@@ -7,7 +7,7 @@
 
 class LocalHttpServer {
 public:
-    // `path` is the request path as sent, e.g. "/sample%20clip.mp4".
+    // `path` is the request path as sent, e.g. "/sample%20clip.mp4"; a query after it is ignored.
     LocalHttpServer(std::string path, std::string contentType, std::string body);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;

@@ -9,8 +9,12 @@ const char DownloaderScript[] = R"(#!/bin/sh
 here=${0%/*}
 echo "downloader started" >> "$here/events"
 printf '%s\0' "$@" > "$here/downloader-args"
+pwd -P > "$here/downloader-folder"
+echo $$ > "$here/downloader-pid"
+if [ -n "$STANDIN_CLOSE_OUTPUT" ]; then exec >&- 2>&-; fi
 if [ -n "$STANDIN_SLEEP" ]; then sleep "$STANDIN_SLEEP"; fi
 if [ -n "$STANDIN_STDOUT_BYTES" ]; then head -c "$STANDIN_STDOUT_BYTES" /dev/zero | tr '\0' '.'; fi
+if [ -n "$STANDIN_STDOUT" ]; then printf '%s' "$STANDIN_STDOUT"; fi
 if [ -n "$STANDIN_STDERR" ]; then printf '%s' "$STANDIN_STDERR" >&2; fi
 echo "downloader ended" >> "$here/events"
 if [ -n "$STANDIN_SIGNAL" ]; then kill -"$STANDIN_SIGNAL" $$; fi
@@ -23,8 +27,8 @@ printf '%s\0' "$@" > "$here/opener-args"
 echo "opener started" >> "$here/events"
 )";
 
-const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR",
-                                          "STANDIN_SIGNAL", "STANDIN_EXIT"};
+const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR", "STANDIN_STDOUT",
+                                          "STANDIN_SIGNAL", "STANDIN_EXIT", "STANDIN_CLOSE_OUTPUT"};
 
 std::vector<std::string> SplitOn(const std::string& text, char separator)
 {
@@ -62,6 +66,7 @@ StandIns::~StandIns()
 void StandIns::SleepSeconds(double seconds) { setenv("STANDIN_SLEEP", std::to_string(seconds).c_str(), 1); }
 void StandIns::ExitWith(int status) { setenv("STANDIN_EXIT", std::to_string(status).c_str(), 1); }
 void StandIns::WriteToStandardError(const std::string& bytes) { setenv("STANDIN_STDERR", bytes.c_str(), 1); }
+void StandIns::WriteToStandardOutput(const std::string& bytes) { setenv("STANDIN_STDOUT", bytes.c_str(), 1); }
 void StandIns::WriteToStandardOutput(std::size_t bytes)
 {
     setenv("STANDIN_STDOUT_BYTES", std::to_string(bytes).c_str(), 1);
@@ -71,11 +76,27 @@ void StandIns::KillItselfWith(int signalNumber)
     setenv("STANDIN_SIGNAL", std::to_string(signalNumber).c_str(), 1);
 }
 
+void StandIns::CloseOutputFirst() { setenv("STANDIN_CLOSE_OUTPUT", "1", 1); }
+
 bool StandIns::DownloaderRan() const { return FileExists(Folder() + "/downloader-args"); }
 
 std::vector<std::string> StandIns::DownloaderArguments() const
 {
     return SplitOn(ReadWholeFile(Folder() + "/downloader-args"), '\0');
+}
+
+std::string StandIns::DownloaderFolder() const
+{
+    std::string folder = ReadWholeFile(Folder() + "/downloader-folder");
+    if (!folder.empty() && folder.back() == '\n')
+        folder.pop_back();
+    return folder;
+}
+
+pid_t StandIns::DownloaderProcess() const
+{
+    const std::string pid = ReadWholeFile(Folder() + "/downloader-pid");
+    return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
 }
 
 std::vector<std::string> StandIns::OpenerArguments() const

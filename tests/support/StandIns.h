@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class StandIns {
@@ -29,11 +30,18 @@ public:
     void SleepSeconds(double seconds);
     void ExitWith(int status);
     void WriteToStandardError(const std::string& bytes);
-    void WriteToStandardOutput(std::size_t bytes);
+    void WriteToStandardOutput(const std::string& bytes);
+    void WriteToStandardOutput(std::size_t bytes);  // that many dots
     void KillItselfWith(int signalNumber);
+    // Closes standard output and standard error before anything else it does.
+    void CloseOutputFirst();
 
     bool DownloaderRan() const;
     std::vector<std::string> DownloaderArguments() const;
+    // The folder the downloader ran in, symbolic links resolved.
+    std::string DownloaderFolder() const;
+    // The running downloader's process, or 0 before it has started.
+    pid_t DownloaderProcess() const;
     std::vector<std::string> OpenerArguments() const;
     // "downloader started", "downloader ended", "opener started", in the order they happened.
     std::vector<std::string> Events() const;

@@ -69,6 +69,34 @@ TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddr
     }
 }
 
+TEST(PlanDownloaderCall, KeepsAFolderWithADollarOutOfTheTemplateAndRunsTheDownloaderInIt)
+{
+    struct Case {
+        const char* folder;
+        bool runsInFolder;
+    };
+    const Case cases[] = {
+        {"/home/a/Videos", false},
+        {"/data/100% real", false},
+        {"/out/$HOME", true},
+        {"/out/${HOME}/deeper", true},
+        {"/out/price in $", true},
+        {"/out/%(id)s $x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const DownloaderCall call = PlanDownloaderCall(W(c.folder), W("-x y"));
+        if (c.runsInFolder) {
+            const std::vector<wxString> bare{"-o", "%(title)s.%(ext)s", "--", "-x y"};
+            EXPECT_EQ(call.arguments, bare);
+            EXPECT_EQ(call.workingFolder, W(c.folder));
+        } else {
+            EXPECT_EQ(call.arguments, DownloaderArguments(W(c.folder), W("-x y")));
+            EXPECT_TRUE(call.workingFolder.empty());
+        }
+    }
+}
+
 TEST(DownloadFailureText, IsEmptyOnlyAfterASuccessfulRun)
 {
     platform::ProcessOutcome success;

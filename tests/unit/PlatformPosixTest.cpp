@@ -170,6 +170,22 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
     }
 }
 
+TEST(RunDownloader, RunsInAGivenWorkingFolderMadeWhenMissing)
+{
+    StandIns standIns;
+    TempDir root;
+    const std::string folder = root.Path() + "/new/$HOME/deeper";
+    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"}, W(folder));
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(standIns.DownloaderFolder(), std::filesystem::canonical(folder).string());
+
+    WriteWholeFile(root.Path() + "/a file", "x");
+    const platform::ProcessOutcome blocked = platform::RunDownloader({"y"}, W(root.Path() + "/a file/inside"));
+    EXPECT_FALSE(blocked.started);
+    EXPECT_EQ(blocked.launchFailure.errorCode, ENOTDIR);
+    EXPECT_EQ(standIns.DownloaderArguments(), std::vector<std::string>{"x"}) << "the second run never started";
+}
+
 std::vector<std::string> WaitForOpenerArguments(const StandIns& standIns)
 {
     for (int i = 0; i < 500 && standIns.Events().empty(); ++i)
@@ -180,21 +196,62 @@ std::vector<std::string> WaitForOpenerArguments(const StandIns& standIns)
 TEST(OpenFolder, StartsTheOpenerOnTheAbsoluteFolder)
 {
     StandIns standIns;
+    TempDir root;
+    const std::string folder = root.MakeFolder("My Videos/-x %");
     platform::LaunchFailure failure;
-    ASSERT_TRUE(platform::OpenFolder(W("/tmp/My Videos/-x %"), failure));
-    EXPECT_EQ(WaitForOpenerArguments(standIns), std::vector<std::string>{"/tmp/My Videos/-x %"});
+    ASSERT_TRUE(platform::OpenFolder(W(folder), failure));
+    EXPECT_EQ(WaitForOpenerArguments(standIns), std::vector<std::string>{folder});
 }
+
+// Moves into a folder for the length of a test.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) : saved_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
 
 TEST(OpenFolder, MakesARelativeFolderAbsoluteSoItIsNeverReadAsAnOptionOrAnAddress)
 {
     StandIns standIns;
+    TempDir root;
+    const std::string expected = root.MakeFolder("-v");
+    WorkingFolder inRoot(root.Path());
     platform::LaunchFailure failure;
     ASSERT_TRUE(platform::OpenFolder(W("-v"), failure));
-    const std::string expected = std::filesystem::current_path().string() + "/-v";
     EXPECT_EQ(WaitForOpenerArguments(standIns), std::vector<std::string>{expected});
     EXPECT_EQ(platform::AbsoluteFolder(W("https://example.org")),
               W(std::filesystem::current_path().string() + "/https://example.org"));
     EXPECT_EQ(platform::AbsoluteFolder(W("/already/absolute")), W("/already/absolute"));
+}
+
+TEST(OpenFolder, RefusesAPathThatIsNotAnExistingFolder)
+{
+    StandIns standIns;
+    TempDir root;
+    WriteWholeFile(root.Path() + "/notes.desktop", "[Desktop Entry]\n");
+    const struct {
+        std::string path;
+        int errorCode;
+    } cases[] = {
+        {root.Path() + "/notes.desktop", ENOTDIR},  // the opener would start the file's own program
+        {root.Path() + "/never made", ENOENT},
+        {root.Path() + "/notes.desktop/x", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::LaunchFailure failure;
+        EXPECT_FALSE(platform::OpenFolder(W(c.path), failure));
+        EXPECT_EQ(failure.command, W("xdg-open " + c.path));
+        EXPECT_EQ(failure.errorCode, c.errorCode);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(standIns.Events().empty()) << "the opener never ran";
 }
 
 TEST(OpenFolder, ReportsAMissingOpener)

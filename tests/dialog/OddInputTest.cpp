@@ -1,0 +1,179 @@
+// Whatever the user pastes or picks, and whatever the downloader does: each case ends in a clear
+// message or a correct run, with the dialog back in its normal layout.
+#include "support/DialogFixture.h"
+#include "support/StandIns.h"
+
+#include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+using OddInput = DialogTest;
+
+std::string Repeat(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+std::vector<std::string> ShownMessages(const MessageBoxRecorder& boxes)
+{
+    std::vector<std::string> messages;
+    for (const auto& box : boxes.Shown()) {
+        EXPECT_EQ(box.caption, "Error");
+        messages.push_back(box.message);
+    }
+    return messages;
+}
+
+TEST_F(OddInput, DownloaderThatMisbehavesStillEndsInItsReason)
+{
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    {
+        SCOPED_TRACE("not UTF-8 on both outputs");
+        StandIns standIns;
+        standIns.WriteToStandardOutput("[download] caf\xe9 \xff\xfe\n");
+        standIns.WriteToStandardError("WARNING: na\xefve\nERROR: caf\xe9 \xb5s\n");
+        standIns.ExitWith(1);
+        ClickDownload();
+        EXPECT_EQ(ShownMessages(messageBoxes),
+                  std::vector<std::string>{"Download failed: ERROR: caf\xc3\xa9 \xc2\xb5s"});
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+    {
+        SCOPED_TRACE("killed from outside while it runs");
+        StandIns standIns;
+        standIns.SleepSeconds(5);
+        bool busyWhenKilled = false;
+        auto killer = RunLater(300, [&] {
+            busyWhenKilled = !ShowsNormalLayout();
+            kill(standIns.DownloaderProcess(), SIGKILL);
+        });
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_TRUE(busyWhenKilled);
+        // Its own child, the sleep, still holds the output pipes: the dialog is back all the same.
+        EXPECT_EQ(ShownMessages(messageBoxes),
+                  std::vector<std::string>{"Download failed: the downloader was stopped by signal 9"});
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+}
+
+TEST_F(OddInput, DownloaderThatClosesItsOutputEarlyIsWaitedForToTheEnd)
+{
+    StandIns standIns;
+    standIns.CloseOutputFirst();
+    standIns.SleepSeconds(0.8);
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    bool busyAfterOutputClosed = false;
+    auto probe = RunLater(400, [&] { busyAfterOutputClosed = !ShowsNormalLayout(); });
+    ClickDownload();
+    EXPECT_TRUE(busyAfterOutputClosed);
+    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
+    EXPECT_TRUE(messageBoxes.Shown().empty());
+    EXPECT_TRUE(ShowsNormalLayout());
+}
+
+TEST_F(OddInput, OddFoldersReachTheDownloaderAsTheyAre)
+{
+    TempDir root;
+    struct Case {
+        std::string folder;
+        std::vector<std::string> arguments;
+        std::string workingFolder;  // empty: not checked
+    };
+    const std::string withNewline = root.MakeFolder("line one\nline two");
+    const std::string withVariable = root.Path() + "/$HOME/${PATH}";
+    const Case cases[] = {
+        {"/", {"-o", "//%(title)s.%(ext)s", "--", "abcd"}, ""},
+        {root.Path() + "/", {"-o", root.Path() + "//%(title)s.%(ext)s", "--", "abcd"}, ""},
+        {withNewline, {"-o", withNewline + "/%(title)s.%(ext)s", "--", "abcd"}, ""},
+        // The downloader would replace the variables: it runs in the folder (made for it) instead.
+        {withVariable, {"-o", "%(title)s.%(ext)s", "--", "abcd"}, withVariable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        StandIns standIns;
+        SetFolder(c.folder);
+        SetAddress("abcd");
+        ClickDownload();
+        EXPECT_EQ(standIns.DownloaderArguments(), c.arguments);
+        if (!c.workingFolder.empty()) {
+            EXPECT_EQ(standIns.DownloaderFolder(), std::filesystem::canonical(c.workingFolder).string());
+        }
+        EXPECT_TRUE(messageBoxes.Shown().empty());
+    }
+}
+
+TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
+{
+    StandIns standIns;
+    standIns.ExitWith(1);
+    standIns.WriteToStandardError("ERROR: unable to create directory\n");
+    TempDir root;
+    const std::string file = root.Path() + "/run-me.desktop";
+    WriteWholeFile(file, "[Desktop Entry]\n");
+    SetFolder(file);
+    SetAddress("abcd");
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+    Settle(300);
+    EXPECT_EQ(ShownMessages(messageBoxes),
+              (std::vector<std::string>{"Download failed: ERROR: unable to create directory",
+                                        "Execution of command 'xdg-open " + file + "' failed (error 20: Not a directory)"}));
+    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
+}
+
+TEST_F(OddInput, LongAddressesArePassedOnWhole)
+{
+    SetFolder("/tmp");
+    {
+        SCOPED_TRACE("60 000 ASCII characters");
+        StandIns standIns;
+        const std::string address = "https://example.org/watch?v=" + Repeat("a", 60000 - 28);
+        SetAddress(address);
+        ASSERT_EQ(dialog->UrlText->GetValue().length(), 60000u);
+        ClickDownload();
+        EXPECT_EQ(standIns.DownloaderArguments().at(3), address);
+        EXPECT_TRUE(messageBoxes.Shown().empty());
+    }
+    {
+        // GTK's field holds at most 65 535 bytes and cuts longer text as it is set or pasted; what
+        // it holds is what the downloader gets, never more than one argument may carry.
+        SCOPED_TRACE("60 000 characters of three bytes each");
+        StandIns standIns;
+        SetAddress(Repeat("\xe8\xa7\x86", 60000));
+        const std::string held = dialog->UrlText->GetValue().utf8_string();
+        EXPECT_LE(held.size(), 65535u);
+        ClickDownload();
+        EXPECT_EQ(standIns.DownloaderArguments().at(3), held);
+        EXPECT_TRUE(messageBoxes.Shown().empty());
+    }
+}
+
+TEST_F(OddInput, APastedAddressWithALineBreakArrivesAsTheFieldHoldsIt)
+{
+    StandIns standIns;
+    SetFolder("/tmp");
+    SetAddress("");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxT("https://example.org/v\n")));
+    wxTheClipboard->Close();
+    dialog->UrlText->Paste();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }));
+    const std::string held = dialog->UrlText->GetValue().utf8_string();
+    EXPECT_EQ(held.rfind("https://example.org/v", 0), 0u) << held;
+    ClickDownload();
+    EXPECT_EQ(standIns.DownloaderArguments(), (std::vector<std::string>{"-o", "/tmp/%(title)s.%(ext)s", "--", held}));
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Keeps the real downloader away from the user's own configuration and cache for one test.
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <string>
+
+class PrivateHome {
+public:
+    PrivateHome();
+    ~PrivateHome();
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+    const std::string& Path() const { return home_.Path(); }
+
+private:
+    TempDir home_;
+    std::string saved_;
+};
+
+// `size` bytes that look like nothing in particular, the same in every run.
+std::string SomeBytes(std::size_t size);
