@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libwxgtk3.2-dev yt-dlp xdg-utils)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libx11-dev xvfb xauth)
+  packages+=(libgtest-dev libx11-dev xvfb xauth valgrind)
 fi
 
 missing=()

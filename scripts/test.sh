@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite, on a virtual display when there
-# is no display.
+# is no display. With --sanitize, the suite runs in a separate build (build-sanitize/) made with
+# AddressSanitizer and UndefinedBehaviorSanitizer, leak checking included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
-bash scripts/build.sh -DBRINDLEWOOD_TESTS=ON
-cd build
+
+build_dir=build
+options=(-DBRINDLEWOOD_TESTS=ON)
+if [[ "${1:-}" == "--sanitize" ]]; then
+  build_dir=build-sanitize
+  options+=(-DBRINDLEWOOD_SANITIZE=ON)
+  export ASAN_OPTIONS=detect_leaks=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1
+fi
+BUILD_DIR="$build_dir" bash scripts/build.sh "${options[@]}"
+
+cd "$build_dir"
 if [[ -n "${DISPLAY:-}" ]]; then
   ctest --output-on-failure
 else
