@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs with apt-get what Brindlewood needs and this machine lacks: what it takes to build and
-# run the program, and with --tests also what the test suite needs.
+# run the program; with --tests also what the test suite needs, and with --package what it takes to
+# make and check the Debian package.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libwxgtk3.2-dev yt-dlp xdg-utils)
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libx11-dev xvfb xauth valgrind)
-fi
+packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils)
+case "${1:-}" in
+  --tests)
+    packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi
+               desktop-file-utils appstream gettext)
+    ;;
+  --package)
+    packages+=(dpkg-dev file lintian)
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "ui/quillonDialog.h"
 
+#include "platform/AccessibleName.h"
 #include "platform/Platform.h"
 #include "ui/BusyWait.h"
 #include "ui/DownloadRequest.h"
@@ -69,6 +70,11 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     Layout();
 
     Connect(ID_BUTTON1, wxEVT_BUTTON, wxCommandEventHandler(quillonDialog::OnDownloadClick));
+
+    // The two fields and the gauge show no label a screen reader could announce.
+    platform::SetAccessibleName(*UrlText, _("URL"));
+    platform::SetAccessibleName(*FolderPicker->GetTextCtrl(), _("Folder"));
+    platform::SetAccessibleName(*ProgressGauge, _("Download progress"));
 }
 
 quillonDialog::~quillonDialog() = default;

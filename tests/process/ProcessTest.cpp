@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -12,9 +13,16 @@ extern char** environ;
 
 namespace {
 
+// The program built next to these tests, or the one BRINDLEWOOD_PROGRAM names (an installed one).
+std::string Program()
+{
+    const char* chosen = std::getenv("BRINDLEWOOD_PROGRAM");
+    return chosen && *chosen ? chosen : BRINDLEWOOD_EXECUTABLE;
+}
+
 pid_t Start(std::vector<std::string> arguments)
 {
-    arguments.insert(arguments.begin(), BRINDLEWOOD_EXECUTABLE);
+    arguments.insert(arguments.begin(), Program());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

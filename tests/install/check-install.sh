@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the build into an empty prefix and checks what lands there: the program, its menu
+# entry, its icon in the hicolor theme and its AppStream metadata, each valid for the desktop's
+# own tools.
+# Usage: check-install.sh BUILD_DIR
+set -euo pipefail
+build_dir="$1"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build_dir" --prefix "$prefix" > /dev/null
+
+expected="bin/brindlewood
+share/applications/org.brindlewood.Brindlewood.desktop
+share/doc/brindlewood/changelog.gz
+share/doc/brindlewood/copyright
+share/icons/hicolor/128x128/apps/brindlewood.png
+share/icons/hicolor/16x16/apps/brindlewood.png
+share/icons/hicolor/24x24/apps/brindlewood.png
+share/icons/hicolor/256x256/apps/brindlewood.png
+share/icons/hicolor/32x32/apps/brindlewood.png
+share/icons/hicolor/48x48/apps/brindlewood.png
+share/icons/hicolor/64x64/apps/brindlewood.png
+share/icons/hicolor/scalable/apps/brindlewood.svg
+share/man/man1/brindlewood.1.gz
+share/metainfo/org.brindlewood.Brindlewood.metainfo.xml"
+installed="$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
+if [[ "$installed" != "$expected" ]]; then
+  diff <(echo "$expected") <(echo "$installed") || true
+  exit 1
+fi
+
+for size in 16 24 32 48 64 128 256; do
+  file "$prefix/share/icons/hicolor/${size}x${size}/apps/brindlewood.png" | grep -q "PNG image data, $size x $size," \
+    || { echo "the ${size}x${size} icon is not a ${size}x${size} PNG"; exit 1; }
+done
+grep -qx "Icon=brindlewood" "$prefix/share/applications/org.brindlewood.Brindlewood.desktop"
+desktop-file-validate "$prefix/share/applications/org.brindlewood.Brindlewood.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.brindlewood.Brindlewood.metainfo.xml"
+echo "installed as expected"
