@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs with apt-get what Brindlewood needs and this machine lacks: what it takes to build and
 # run the program; with --tests also what the test suite needs, and with --package what it takes to
-# make and check the Debian package.
+# make and check the Debian package, and with --bench what the benchmark needs.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils)
@@ -12,6 +12,9 @@ case "${1:-}" in
     ;;
   --package)
     packages+=(dpkg-dev file lintian)
+    ;;
+  --bench)
+    packages+=(libx11-dev xvfb xauth python3)
     ;;
 esac
 

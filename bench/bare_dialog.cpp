@@ -1,0 +1,81 @@
+// The toolkit's floor: a dialog with the program's title and size and nothing in it, run the way
+// the program runs its own. With --pulse SECONDS it also holds a gauge pulsed every 100 ms, as
+// during a download, and prints the CPU time the process used meanwhile.
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class PulsingDialog : public wxDialog {
+public:
+    PulsingDialog(double seconds) : wxDialog(nullptr, wxID_ANY, "Brindlewood")
+    {
+        SetClientSize(wxSize(584, 242));
+        if (seconds <= 0)
+            return;
+        gauge_ = new wxGauge(this, wxID_ANY, 100, wxPoint(200, 180), wxSize(179, 27));
+        seconds_ = seconds;
+        pulse_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Pulse(); });
+        CallAfter([this] { Start(); });
+    }
+
+private:
+    void Start()
+    {
+        startCpu_ = CpuSeconds();
+        start_ = std::chrono::steady_clock::now();
+        gauge_->Pulse();
+        pulse_.Start(100);
+    }
+    void Pulse()
+    {
+        gauge_->Pulse();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+        if (elapsed.count() < seconds_)
+            return;
+        pulse_.Stop();
+        std::printf("{\"cpu\": %.6f, \"wall\": %.6f}\n", CpuSeconds() - startCpu_, elapsed.count());
+        std::fflush(stdout);
+        EndModal(wxID_OK);
+    }
+
+    wxGauge* gauge_ = nullptr;
+    wxTimer pulse_;
+    double seconds_ = 0;
+    double startCpu_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+class BareApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        double seconds = 0;
+        if (argc == 3 && std::strcmp(argv[1].utf8_str(), "--pulse") == 0)
+            seconds = std::atof(argv[2].utf8_str());
+        PulsingDialog dialog(seconds);
+        SetTopWindow(&dialog);
+        dialog.ShowModal();
+        return false;
+    }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP(BareApp);

@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""Brindlewood's benchmark: each figure against a baseline measured in the same run.
+
+Runs alternate between the program and its baseline; each figure is the median of the runs.
+  1. start-up: exec until the "Brindlewood" window is mapped, and resident memory then, against a
+     bare dialog of the same toolkit and size;
+  2. waiting: CPU used while a stand-in downloader sleeps, against a bare dialog whose gauge is
+     pulsed the same way for the same time;
+  3. a real download (yt-dlp, from 127.0.0.1) through the dialog, against yt-dlp run alone with
+     the same arguments;
+  4. a loud downloader (40 MB of progress lines): time until the dialog is back, against the
+     stand-in run alone, and the rise of the program's peak memory.
+Usage: bench.py BUILD_DIR [--runs N] [--wait-seconds S] [--download-mb M]
+"""
+import argparse
+import http.server
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+MIB = 1024 * 1024
+
+
+def run_json(command, env=None):
+    """The JSON line a measuring program prints last. The dialogs end with status 255, as the
+    program does, so the status is not checked."""
+    result = subprocess.run(command, env=env, stdout=subprocess.PIPE, text=True)
+    lines = result.stdout.strip().splitlines()
+    if not lines:
+        raise RuntimeError(f"{command[0]} printed nothing (status {result.returncode})")
+    return json.loads(lines[-1])
+
+
+def write_script(folder, name, text):
+    path = os.path.join(folder, name)
+    with open(path, "w") as script:
+        script.write(text)
+    os.chmod(path, 0o755)
+    return path
+
+
+def with_path_first(folder):
+    env = dict(os.environ)
+    env["PATH"] = folder + ":" + env["PATH"]
+    return env
+
+
+def alternate(runs, ours, baseline):
+    """Calls ours() and baseline() by turns, after one unmeasured warm-up of each."""
+    ours()
+    baseline()
+    results = ([], [])
+    for _ in range(runs):
+        results[0].append(ours())
+        results[1].append(baseline())
+    return results
+
+
+def median(samples, key):
+    return statistics.median(sample[key] for sample in samples)
+
+
+def startup(build, runs):
+    probe = os.path.join(build, "bench", "startup_probe")
+    ours, bare = alternate(runs, lambda: run_json([probe, os.path.join(build, "brindlewood")]),
+                           lambda: run_json([probe, os.path.join(build, "bench", "bare_dialog")]))
+    return [
+        ("start-up: exec to window mapped (ms)", 1000 * median(ours, "startup"), 1000 * median(bare, "startup"), 1.05),
+        ("start-up: resident memory (MiB)", median(ours, "rss_kib") / 1024, median(bare, "rss_kib") / 1024, 1.05),
+    ]
+
+
+def waiting(build, runs, seconds, work):
+    standins = os.path.join(work, "sleeping")
+    os.makedirs(standins)
+    write_script(standins, "youtube-dl", f"#!/bin/sh\nsleep {seconds}\n")
+    harness = os.path.join(build, "bench", "dialog_harness")
+    ours, bare = alternate(
+        runs,
+        lambda: run_json([harness, work, "abcd"], env=with_path_first(standins)),
+        lambda: run_json([os.path.join(build, "bench", "bare_dialog"), "--pulse", str(seconds)]))
+    for sample in ours:
+        assert not sample["messages"], sample["messages"]
+    return [(f"waiting {seconds} s: CPU used (ms)", 1000 * median(ours, "cpu"), 1000 * median(bare, "cpu"), 1.1)]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a client that hangs up early is no news here
+
+
+def real_download(build, runs, megabytes, work):
+    served = os.path.join(work, "served")
+    os.makedirs(served)
+    with open(os.path.join(served, "clip.mp4"), "wb") as clip:
+        chunk = os.urandom(MIB)
+        for _ in range(megabytes):
+            clip.write(chunk)
+    server = QuietServer(
+        ("127.0.0.1", 0), lambda *a, **k: QuietHandler(*a, directory=served, **k))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/clip.mp4"
+    out = os.path.join(work, "out")
+    env = dict(os.environ, HOME=work, XDG_CACHE_HOME=os.path.join(work, "cache"),
+               XDG_CONFIG_HOME=os.path.join(work, "config"))
+    harness = os.path.join(build, "bench", "dialog_harness")
+    downloader = shutil.which("youtube-dl") or shutil.which("yt-dlp")
+
+    def through_dialog():
+        shutil.rmtree(out, ignore_errors=True)
+        sample = run_json([harness, out, url], env=env)
+        assert not sample["messages"], sample["messages"]
+        assert os.path.getsize(os.path.join(out, "clip.mp4")) == megabytes * MIB
+        return sample
+
+    def alone():
+        shutil.rmtree(out, ignore_errors=True)
+        start = time.perf_counter()
+        subprocess.run([downloader, "-o", out + "/%(title)s.%(ext)s", "--", url], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return {"wall": time.perf_counter() - start}
+
+    ours, baseline = alternate(runs, through_dialog, alone)
+    server.shutdown()
+    return [(f"real download of {megabytes} MB (s)", median(ours, "wall"), median(baseline, "wall"), 1.01)]
+
+
+LOUD_DOWNLOADER = """#!/bin/sh
+# 40 MB of progress lines on standard output, warnings and an error on standard error.
+yes '[download]  42.3% of  200.00MiB at   10.00MiB/s ETA 00:10' | head -c 40000000
+i=0
+while [ $i -lt 2000 ]; do echo "WARNING: something to say, line $i" >&2; i=$((i + 1)); done
+echo "ERROR: the last word" >&2
+exit 1
+"""
+
+
+def loud(build, runs, work):
+    standins = os.path.join(work, "loud")
+    os.makedirs(standins)
+    script = write_script(standins, "youtube-dl", LOUD_DOWNLOADER)
+    harness = os.path.join(build, "bench", "dialog_harness")
+
+    def through_dialog():
+        sample = run_json([harness, work, "abcd"], env=with_path_first(standins))
+        assert sample["messages"].startswith("Download failed: ERROR: the last word"), sample["messages"]
+        return sample
+
+    def alone():
+        start = time.perf_counter()
+        subprocess.run([script], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return {"wall": time.perf_counter() - start}
+
+    ours, baseline = alternate(runs, through_dialog, alone)
+    return [
+        ("loud downloader: time until the dialog is back (s)", median(ours, "wall"), median(baseline, "wall"), None),
+        ("loud downloader: peak memory increase (MiB)", median(ours, "peak_increase_kib") / 1024, None, None),
+    ]
+
+
+def print_table(rows):
+    print(f"{'measure':<52} {'Brindlewood':>12} {'baseline':>10} {'ratio':>7} {'target':>8}")
+    for name, value, baseline, target in rows:
+        ratio = f"{value / baseline:.3f}" if baseline else "-"
+        base = f"{baseline:.2f}" if baseline is not None else "-"
+        goal = f"<= {target}" if target else "-"
+        print(f"{name:<52} {value:>12.2f} {base:>10} {ratio:>7} {goal:>8}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--wait-seconds", type=float, default=10)
+    parser.add_argument("--download-mb", type=int, default=200)
+    parser.add_argument("--only", choices=["startup", "waiting", "download", "loud"])
+    options = parser.parse_args()
+    build = os.path.abspath(options.build)
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="brindlewood-bench-") as work:
+        parts = {
+            "startup": lambda: startup(build, options.runs),
+            "waiting": lambda: waiting(build, options.runs, options.wait_seconds, work),
+            "download": lambda: real_download(build, options.runs, options.download_mb, work),
+            "loud": lambda: loud(build, options.runs, work),
+        }
+        for name, part in parts.items():
+            if options.only in (None, name):
+                print(f"measuring {name} ...", file=sys.stderr, flush=True)
+                rows += part()
+    print(f"median of {options.runs} alternating runs")
+    print_table(rows)
+
+
+if __name__ == "__main__":
+    main()
