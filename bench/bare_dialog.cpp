@@ -1,9 +1,11 @@
 // The toolkit's floor: a dialog with the program's title and size and nothing in it, run the way
-// the program runs its own. With --pulse SECONDS it also holds a gauge pulsed every 100 ms, as
-// during a download, and prints the CPU time the process used meanwhile.
+// the program runs its own. With --label it shows one line of text, as any dialog with words in it
+// does. With --pulse SECONDS it holds a gauge pulsed every 100 ms, as during a download, and prints
+// the CPU time the process used meanwhile.
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -24,9 +26,11 @@ double CpuSeconds()
 
 class PulsingDialog : public wxDialog {
 public:
-    PulsingDialog(double seconds) : wxDialog(nullptr, wxID_ANY, "Brindlewood")
+    PulsingDialog(double seconds, bool label) : wxDialog(nullptr, wxID_ANY, "Brindlewood")
     {
         SetClientSize(wxSize(584, 242));
+        if (label)
+            new wxStaticText(this, wxID_ANY, "Download", wxPoint(10, 10));
         if (seconds <= 0)
             return;
         gauge_ = new wxGauge(this, wxID_ANY, 100, wxPoint(200, 180), wxSize(179, 27));
@@ -69,7 +73,8 @@ public:
         double seconds = 0;
         if (argc == 3 && std::strcmp(argv[1].utf8_str(), "--pulse") == 0)
             seconds = std::atof(argv[2].utf8_str());
-        PulsingDialog dialog(seconds);
+        const bool label = argc == 2 && std::strcmp(argv[1].utf8_str(), "--label") == 0;
+        PulsingDialog dialog(seconds, label);
         SetTopWindow(&dialog);
         dialog.ShowModal();
         return false;

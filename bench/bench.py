@@ -7,7 +7,7 @@ Runs alternate between the program and its baseline; each figure is the median o
   2. waiting: CPU used while a stand-in downloader sleeps, against a bare dialog whose gauge is
      pulsed the same way for the same time;
   3. a real download (yt-dlp, from 127.0.0.1) through the dialog, against yt-dlp run alone with
-     the same arguments;
+     the same arguments, and the fixed cost of a click with a downloader that ends at once;
   4. a loud downloader (40 MB of progress lines): time until the dialog is back, against the
      stand-in run alone, and the rise of the program's peak memory.
 Usage: bench.py BUILD_DIR [--runs N] [--wait-seconds S] [--download-mb M]
@@ -52,13 +52,18 @@ def with_path_first(folder):
 
 
 def alternate(runs, ours, baseline):
-    """Calls ours() and baseline() by turns, after one unmeasured warm-up of each."""
+    """Calls ours() and baseline() by turns, after one unmeasured warm-up of each. Which of the
+    two goes first flips every round, so that a drift of the machine weighs on both alike."""
     ours()
     baseline()
     results = ([], [])
-    for _ in range(runs):
-        results[0].append(ours())
-        results[1].append(baseline())
+    for round_number in range(runs):
+        if round_number % 2 == 0:
+            results[0].append(ours())
+            results[1].append(baseline())
+        else:
+            results[1].append(baseline())
+            results[0].append(ours())
     return results
 
 
@@ -66,13 +71,30 @@ def median(samples, key):
     return statistics.median(sample[key] for sample in samples)
 
 
+def spread(samples, key):
+    """The interquartile range over the median: how much the same measurement moves by itself."""
+    values = [sample[key] for sample in samples]
+    quartiles = statistics.quantiles(values, n=4)
+    return (quartiles[2] - quartiles[0]) / statistics.median(values)
+
+
 def startup(build, runs):
     probe = os.path.join(build, "bench", "startup_probe")
-    ours, bare = alternate(runs, lambda: run_json([probe, os.path.join(build, "brindlewood")]),
-                           lambda: run_json([probe, os.path.join(build, "bench", "bare_dialog")]))
+    program = os.path.join(build, "brindlewood")
+    bare = os.path.join(build, "bench", "bare_dialog")
+    ours, floor = alternate(runs, lambda: run_json([probe, program]), lambda: run_json([probe, bare]))
+    # The bare dialog shows no text, so it never starts the font machinery; this one shows a label.
+    ours_again, labelled = alternate(runs, lambda: run_json([probe, program]),
+                                     lambda: run_json([probe, bare, "--label"]))
     return [
-        ("start-up: exec to window mapped (ms)", 1000 * median(ours, "startup"), 1000 * median(bare, "startup"), 1.05),
-        ("start-up: resident memory (MiB)", median(ours, "rss_kib") / 1024, median(bare, "rss_kib") / 1024, 1.05),
+        ("start-up: exec to window mapped (ms)", 1000 * median(ours, "startup"), 1000 * median(floor, "startup"), 1.05,
+         spread(floor, "startup")),
+        ("start-up: resident memory (MiB)", median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024, 1.05,
+         spread(floor, "rss_kib")),
+        ("  the same against a bare dialog with a label (ms)", 1000 * median(ours_again, "startup"),
+         1000 * median(labelled, "startup"), None, spread(labelled, "startup")),
+        ("  the same against a bare dialog with a label (MiB)", median(ours_again, "rss_kib") / 1024,
+         median(labelled, "rss_kib") / 1024, None, spread(labelled, "rss_kib")),
     ]
 
 
@@ -87,12 +109,19 @@ def waiting(build, runs, seconds, work):
         lambda: run_json([os.path.join(build, "bench", "bare_dialog"), "--pulse", str(seconds)]))
     for sample in ours:
         assert not sample["messages"], sample["messages"]
-    return [(f"waiting {seconds} s: CPU used (ms)", 1000 * median(ours, "cpu"), 1000 * median(bare, "cpu"), 1.1)]
+    return [(f"waiting {seconds:g} s: CPU used (ms)", 1000 * median(ours, "cpu"), 1000 * median(bare, "cpu"), 1.1,
+             spread(bare, "cpu"))]
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def copyfile(self, source, outputfile):
+        # Sent by the kernel: a server busy copying in Python would compete with the downloader
+        # for the processor and blur the comparison.
+        outputfile.flush()
+        self.connection.sendfile(source)
 
 
 class QuietServer(http.server.ThreadingHTTPServer):
@@ -131,9 +160,44 @@ def real_download(build, runs, megabytes, work):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return {"wall": time.perf_counter() - start}
 
+    def alone_beside_a_pulsing_gauge():
+        gauge = subprocess.Popen([os.path.join(build, "bench", "bare_dialog"), "--pulse", "600"],
+                                 stdout=subprocess.DEVNULL)
+        time.sleep(1)
+        try:
+            return alone()
+        finally:
+            gauge.kill()
+            gauge.wait()
+
     ours, baseline = alternate(runs, through_dialog, alone)
+    # The gauge's animation takes its share of the processor from the downloader; this baseline
+    # pays the same share, which leaves what the dialog's own waiting costs.
+    ours_again, beside_gauge = alternate(runs, through_dialog, alone_beside_a_pulsing_gauge)
     server.shutdown()
-    return [(f"real download of {megabytes} MB (s)", median(ours, "wall"), median(baseline, "wall"), 1.01)]
+    return [
+        (f"real download of {megabytes} MB (s)", median(ours, "wall"), median(baseline, "wall"), 1.01,
+         spread(baseline, "wall")),
+        ("  the same against yt-dlp beside a pulsing gauge (s)", median(ours_again, "wall"),
+         median(beside_gauge, "wall"), None, spread(beside_gauge, "wall")),
+    ]
+
+
+def instant(build, runs, work):
+    """What one click costs the dialog itself, with a downloader that ends at once."""
+    standins = os.path.join(work, "instant")
+    os.makedirs(standins)
+    script = write_script(standins, "youtube-dl", "#!/bin/sh\nexit 0\n")
+    harness = os.path.join(build, "bench", "dialog_harness")
+
+    def alone():
+        start = time.perf_counter()
+        subprocess.run([script, "-o", "x", "--", "abcd"])
+        return {"wall": time.perf_counter() - start}
+
+    ours, baseline = alternate(runs, lambda: run_json([harness, work, "abcd"], env=with_path_first(standins)), alone)
+    return [("a downloader that ends at once: click to dialog back (ms)", 1000 * median(ours, "wall"),
+             1000 * median(baseline, "wall"), None, spread(baseline, "wall"))]
 
 
 LOUD_DOWNLOADER = """#!/bin/sh
@@ -164,18 +228,23 @@ def loud(build, runs, work):
 
     ours, baseline = alternate(runs, through_dialog, alone)
     return [
-        ("loud downloader: time until the dialog is back (s)", median(ours, "wall"), median(baseline, "wall"), None),
-        ("loud downloader: peak memory increase (MiB)", median(ours, "peak_increase_kib") / 1024, None, None),
+        ("loud downloader: time until the dialog is back (s)", median(ours, "wall"), median(baseline, "wall"), None,
+         spread(baseline, "wall")),
+        ("loud downloader: peak memory increase (MiB)", max(s["peak_increase_kib"] for s in ours) / 1024, None, None,
+         None),
     ]
 
 
 def print_table(rows):
-    print(f"{'measure':<52} {'Brindlewood':>12} {'baseline':>10} {'ratio':>7} {'target':>8}")
-    for name, value, baseline, target in rows:
+    print(f"{'measure':<54} {'Brindlewood':>11} {'baseline':>9} {'ratio':>6} {'target':>8} {'noise':>6}")
+    for name, value, baseline, target, noise in rows:
         ratio = f"{value / baseline:.3f}" if baseline else "-"
         base = f"{baseline:.2f}" if baseline is not None else "-"
         goal = f"<= {target}" if target else "-"
-        print(f"{name:<52} {value:>12.2f} {base:>10} {ratio:>7} {goal:>8}")
+        noise_text = f"{100 * noise:.0f}%" if noise is not None else "-"
+        print(f"{name:<54} {value:>11.2f} {base:>9} {ratio:>6} {goal:>8} {noise_text:>6}")
+    print("noise: the baseline's interquartile range over its median; the peak memory figure is the"
+          " largest of the runs")
 
 
 def main():
@@ -184,15 +253,18 @@ def main():
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--wait-seconds", type=float, default=10)
     parser.add_argument("--download-mb", type=int, default=200)
-    parser.add_argument("--only", choices=["startup", "waiting", "download", "loud"])
+    parser.add_argument("--only", choices=["startup", "waiting", "download", "instant", "loud"])
     options = parser.parse_args()
     build = os.path.abspath(options.build)
     rows = []
-    with tempfile.TemporaryDirectory(prefix="brindlewood-bench-") as work:
+    # Memory-backed when there is such a folder: 200 MB written to disk per run would time the disk.
+    scratch = "/dev/shm" if os.path.isdir("/dev/shm") else None
+    with tempfile.TemporaryDirectory(prefix="brindlewood-bench-", dir=scratch) as work:
         parts = {
             "startup": lambda: startup(build, options.runs),
             "waiting": lambda: waiting(build, options.runs, options.wait_seconds, work),
             "download": lambda: real_download(build, options.runs, options.download_mb, work),
+            "instant": lambda: instant(build, options.runs, work),
             "loud": lambda: loud(build, options.runs, work),
         }
         for name, part in parts.items():

@@ -2,7 +2,7 @@
 // on the display, and its resident memory at that moment. The program is killed afterwards.
 // Given SMAPS_COPY, the program's /proc/PID/smaps at that moment is saved there, to see where its
 // memory went.
-// Usage: startup_probe PROGRAM [SMAPS_COPY]
+// Usage: startup_probe PROGRAM [ARGUMENT] [SMAPS_COPY]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -58,8 +58,8 @@ long ResidentKiB(pid_t pid)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM [SMAPS_COPY]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT] [SMAPS_COPY]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
-    char* childArgv[] = {argv[1], nullptr};
+    char* childArgv[] = {argv[1], argc > 2 && *argv[2] ? argv[2] : nullptr, nullptr};
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
     if (posix_spawn(&pid, argv[1], nullptr, nullptr, childArgv, environ) != 0)
@@ -84,8 +84,8 @@ int main(int argc, char** argv)
         if (WindowPid(display, window) == pid && TitleIs(display, window, "Brindlewood")) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             residentKiB = ResidentKiB(pid);
-            if (argc == 3)
-                std::ofstream(argv[2]) << std::ifstream("/proc/" + std::to_string(pid) + "/smaps").rdbuf();
+            if (argc == 4)
+                std::ofstream(argv[3]) << std::ifstream("/proc/" + std::to_string(pid) + "/smaps").rdbuf();
         }
     }
     kill(pid, SIGKILL);
