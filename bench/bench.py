@@ -51,19 +51,17 @@ def with_path_first(folder):
     return env
 
 
-def alternate(runs, ours, baseline):
-    """Calls ours() and baseline() by turns, after one unmeasured warm-up of each. Which of the
-    two goes first flips every round, so that a drift of the machine weighs on both alike."""
-    ours()
-    baseline()
-    results = ([], [])
+def alternate(runs, *measurements):
+    """Calls the measurements by turns, after one unmeasured warm-up of each, and returns each
+    one's samples. The order rotates every round, so that a drift of the machine weighs on all
+    of them alike."""
+    for measure in measurements:
+        measure()
+    results = tuple([] for _ in measurements)
     for round_number in range(runs):
-        if round_number % 2 == 0:
-            results[0].append(ours())
-            results[1].append(baseline())
-        else:
-            results[1].append(baseline())
-            results[0].append(ours())
+        for offset in range(len(measurements)):
+            index = (round_number + offset) % len(measurements)
+            results[index].append(measurements[index]())
     return results
 
 
@@ -82,18 +80,17 @@ def startup(build, runs):
     probe = os.path.join(build, "bench", "startup_probe")
     program = os.path.join(build, "brindlewood")
     bare = os.path.join(build, "bench", "bare_dialog")
-    ours, floor = alternate(runs, lambda: run_json([probe, program]), lambda: run_json([probe, bare]))
-    # The bare dialog shows no text, so it never starts the font machinery; this one shows a label.
-    ours_again, labelled = alternate(runs, lambda: run_json([probe, program]),
-                                     lambda: run_json([probe, bare, "--label"]))
+    # The bare dialog shows no text, so it never starts the font machinery; the labelled one does.
+    ours, floor, labelled = alternate(runs, lambda: run_json([probe, program]), lambda: run_json([probe, bare]),
+                                      lambda: run_json([probe, bare, "--label"]))
     return [
         ("start-up: exec to window mapped (ms)", 1000 * median(ours, "startup"), 1000 * median(floor, "startup"), 1.05,
          spread(floor, "startup")),
         ("start-up: resident memory (MiB)", median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024, 1.05,
          spread(floor, "rss_kib")),
-        ("  the same against a bare dialog with a label (ms)", 1000 * median(ours_again, "startup"),
+        ("  the same against a bare dialog with a label (ms)", 1000 * median(ours, "startup"),
          1000 * median(labelled, "startup"), None, spread(labelled, "startup")),
-        ("  the same against a bare dialog with a label (MiB)", median(ours_again, "rss_kib") / 1024,
+        ("  the same against a bare dialog with a label (MiB)", median(ours, "rss_kib") / 1024,
          median(labelled, "rss_kib") / 1024, None, spread(labelled, "rss_kib")),
     ]
 
@@ -103,14 +100,21 @@ def waiting(build, runs, seconds, work):
     os.makedirs(standins)
     write_script(standins, "youtube-dl", f"#!/bin/sh\nsleep {seconds}\n")
     harness = os.path.join(build, "bench", "dialog_harness")
-    ours, bare = alternate(
+    bare = os.path.join(build, "bench", "bare_dialog")
+    ours, floor, with_controls = alternate(
         runs,
         lambda: run_json([harness, work, "abcd"], env=with_path_first(standins)),
-        lambda: run_json([os.path.join(build, "bench", "bare_dialog"), "--pulse", str(seconds)]))
+        lambda: run_json([bare, "--pulse", str(seconds)]),
+        # The program's controls around the same pulsed gauge: only the way of waiting differs.
+        lambda: run_json([bare, "--pulse", str(seconds), "--controls"]))
     for sample in ours:
         assert not sample["messages"], sample["messages"]
-    return [(f"waiting {seconds:g} s: CPU used (ms)", 1000 * median(ours, "cpu"), 1000 * median(bare, "cpu"), 1.1,
-             spread(bare, "cpu"))]
+    return [
+        (f"waiting {seconds:g} s: CPU used (ms)", 1000 * median(ours, "cpu"), 1000 * median(floor, "cpu"), 1.1,
+         spread(floor, "cpu")),
+        ("  the same against a pulsed gauge among the same controls", 1000 * median(ours, "cpu"),
+         1000 * median(with_controls, "cpu"), None, spread(with_controls, "cpu")),
+    ]
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -170,15 +174,14 @@ def real_download(build, runs, megabytes, work):
             gauge.kill()
             gauge.wait()
 
-    ours, baseline = alternate(runs, through_dialog, alone)
-    # The gauge's animation takes its share of the processor from the downloader; this baseline
+    # The gauge's animation takes its share of the processor from the downloader; the last baseline
     # pays the same share, which leaves what the dialog's own waiting costs.
-    ours_again, beside_gauge = alternate(runs, through_dialog, alone_beside_a_pulsing_gauge)
+    ours, baseline, beside_gauge = alternate(runs, through_dialog, alone, alone_beside_a_pulsing_gauge)
     server.shutdown()
     return [
         (f"real download of {megabytes} MB (s)", median(ours, "wall"), median(baseline, "wall"), 1.01,
          spread(baseline, "wall")),
-        ("  the same against yt-dlp beside a pulsing gauge (s)", median(ours_again, "wall"),
+        ("  the same against yt-dlp beside a pulsing gauge (s)", median(ours, "wall"),
          median(beside_gauge, "wall"), None, spread(beside_gauge, "wall")),
     ]
 
