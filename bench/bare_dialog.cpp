@@ -3,6 +3,8 @@
 // does. With --pulse SECONDS it holds a gauge pulsed every 100 ms, as during a download, and prints
 // the CPU time the process used meanwhile; --controls adds the program's other controls around it,
 // so that only the program's way of waiting differs.
+#include "ProcessFigures.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/button.h>
@@ -17,17 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 class PulsingDialog : public wxDialog {
 public:

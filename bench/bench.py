@@ -72,6 +72,8 @@ def median(samples, key):
 def spread(samples, key):
     """The interquartile range over the median: how much the same measurement moves by itself."""
     values = [sample[key] for sample in samples]
+    if len(values) < 2:
+        return 0.0
     quartiles = statistics.quantiles(values, n=4)
     return (quartiles[2] - quartiles[0]) / statistics.median(values)
 

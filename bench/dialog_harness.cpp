@@ -2,6 +2,7 @@
 // until the dialog is back, the CPU time this process used meanwhile, and how far its peak
 // resident memory rose above where it stood before the click.
 // Usage: dialog_harness FOLDER ADDRESS
+#include "ProcessFigures.h"
 #include "ui/quillonDialog.h"
 
 #include <wx/app.h>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -37,25 +37,6 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// A "VmRSS:" or "VmHWM:" figure of /proc/self/status, in KiB.
-long StatusKiB(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(field.size()));
-    return -1;
-}
 
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -92,7 +73,7 @@ int main(int argc, char** argv)
         Settle(100);
 
         ResetPeakMemory();
-        const long rssBefore = StatusKiB("VmRSS:");
+        const long rssBefore = StatusKiB("self", "VmRSS:");
         const double cpuBefore = CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         wxCommandEvent click(wxEVT_BUTTON, quillonDialog::ID_BUTTON1);
@@ -100,7 +81,7 @@ int main(int argc, char** argv)
         dialog.DownloadButton->GetEventHandler()->ProcessEvent(click);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
         const double cpu = CpuSeconds() - cpuBefore;
-        const long peakIncrease = StatusKiB("VmHWM:") - rssBefore;
+        const long peakIncrease = StatusKiB("self", "VmHWM:") - rssBefore;
 
         std::string messages = answerer.messages;
         for (char& c : messages)

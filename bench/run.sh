@@ -7,8 +7,4 @@ bash scripts/install-deps.sh --bench
 BUILD_DIR=build-bench BUILD_TYPE=Release bash scripts/build.sh -DBRINDLEWOOD_TESTS=OFF -DBRINDLEWOOD_BENCH=ON > /dev/null
 # The accessibility bridge stays off: a virtual display has no session bus for it to talk to.
 export NO_AT_BRIDGE=1
-if [[ -n "${DISPLAY:-}" ]]; then
-  /usr/bin/python3 bench/bench.py build-bench "$@"
-else
-  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" /usr/bin/python3 bench/bench.py build-bench "$@"
-fi
+bash scripts/with-display.sh /usr/bin/python3 bench/bench.py build-bench "$@"

@@ -3,6 +3,8 @@
 // Given SMAPS_COPY, the program's /proc/PID/smaps at that moment is saved there, to see where its
 // memory went.
 // Usage: startup_probe PROGRAM [ARGUMENT] [SMAPS_COPY]
+#include "ProcessFigures.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -44,16 +46,6 @@ bool TitleIs(Display* display, Window window, const char* title)
     return same;
 }
 
-long ResidentKiB(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -83,7 +75,7 @@ int main(int argc, char** argv)
         const Window window = event.xmap.window;
         if (WindowPid(display, window) == pid && TitleIs(display, window, "Brindlewood")) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            residentKiB = ResidentKiB(pid);
+            residentKiB = StatusKiB(std::to_string(pid), "VmRSS:");
             if (argc == 4)
                 std::ofstream(argv[3]) << std::ifstream("/proc/" + std::to_string(pid) + "/smaps").rdbuf();
         }

@@ -259,16 +259,24 @@ int WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Error
     return status;
 }
 
+// 0 when the path names an existing folder, otherwise why not (ENOENT, ENOTDIR, ...).
+int FolderError(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 // Like `mkdir -p`: returns 0, or the error that kept a folder of the path from being made.
 int MakeFolders(const std::string& path)
 {
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string prefix = path.substr(0, end);
-        struct stat info {};
         if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
             return errno;
         if (end == std::string::npos)
-            return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) ? ENOTDIR : 0;
+            return FolderError(path);
     }
 }
 
@@ -338,11 +346,8 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
         return false;
     }
     const std::string path = ToBytes(AbsoluteFolder(folder));
-    struct stat info {};
-    const int pathError = stat(path.c_str(), &info) == 0 ? 0 : errno;
-    if (pathError != 0 || !S_ISDIR(info.st_mode)) {
-        failure = {wxString(FileManagerOpenerName) + wxT(" ") + wxString::FromUTF8(path),
-                   pathError != 0 ? pathError : ENOTDIR};
+    if (const int pathError = FolderError(path)) {
+        failure = {wxString(FileManagerOpenerName) + wxT(" ") + wxString::FromUTF8(path), pathError};
         return false;
     }
     SpawnSetup setup;

@@ -28,10 +28,7 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
-as_root=()
-if [[ "$(id -u)" -ne 0 ]]; then
-  as_root=(sudo)
-fi
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+as_root="$(dirname "$0")/as-root.sh"
+bash "$as_root" apt-get update
+bash "$as_root" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

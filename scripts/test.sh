@@ -18,8 +18,4 @@ fi
 BUILD_DIR="$build_dir" bash scripts/build.sh "${options[@]}"
 
 cd "$build_dir"
-if [[ -n "${DISPLAY:-}" ]]; then
-  ctest --output-on-failure
-else
-  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --output-on-failure
-fi
+bash ../scripts/with-display.sh ctest --output-on-failure

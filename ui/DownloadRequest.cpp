@@ -13,6 +13,12 @@ wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
     return wxString::Format(wxT("the downloader was stopped by signal %d"), outcome.signalNumber);
 }
 
+// "--" ends the downloader's options, so that an address starting with a dash is still an address.
+std::vector<wxString> ArgumentsWithTemplate(const wxString& outputTemplate, const wxString& address)
+{
+    return {wxT("-o"), outputTemplate, wxT("--"), address};
+}
+
 }  // namespace
 
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address)
@@ -33,14 +39,14 @@ wxString OutputTemplate(const wxString& folder)
 
 std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address)
 {
-    return {wxT("-o"), OutputTemplate(folder), wxT("--"), address};
+    return ArgumentsWithTemplate(OutputTemplate(folder), address);
 }
 
 DownloaderCall PlanDownloaderCall(const wxString& folder, const wxString& address)
 {
     if (!folder.Contains(wxT("$")))
         return {DownloaderArguments(folder, address), wxString()};
-    return {{wxT("-o"), TitleAndExtensionTemplate, wxT("--"), address}, folder};
+    return {ArgumentsWithTemplate(TitleAndExtensionTemplate, address), folder};
 }
 
 wxString LaunchFailureText(const platform::LaunchFailure& failure)

@@ -23,16 +23,6 @@ std::string Repeat(const std::string& piece, std::size_t times)
     return text;
 }
 
-std::vector<std::string> ShownMessages(const MessageBoxRecorder& boxes)
-{
-    std::vector<std::string> messages;
-    for (const auto& box : boxes.Shown()) {
-        EXPECT_EQ(box.caption, "Error");
-        messages.push_back(box.message);
-    }
-    return messages;
-}
-
 TEST_F(OddInput, DownloaderThatMisbehavesStillEndsInItsReason)
 {
     SetFolder("/tmp");
@@ -44,8 +34,8 @@ TEST_F(OddInput, DownloaderThatMisbehavesStillEndsInItsReason)
         standIns.WriteToStandardError("WARNING: na\xefve\nERROR: caf\xe9 \xb5s\n");
         standIns.ExitWith(1);
         ClickDownload();
-        EXPECT_EQ(ShownMessages(messageBoxes),
-                  std::vector<std::string>{"Download failed: ERROR: caf\xc3\xa9 \xc2\xb5s"});
+        EXPECT_EQ(messageBoxes.Texts(),
+                  std::vector<std::string>{"Error: Download failed: ERROR: caf\xc3\xa9 \xc2\xb5s"});
         EXPECT_TRUE(ShowsNormalLayout());
     }
     {
@@ -61,8 +51,8 @@ TEST_F(OddInput, DownloaderThatMisbehavesStillEndsInItsReason)
         ClickDownload();
         EXPECT_TRUE(busyWhenKilled);
         // Its own child, the sleep, still holds the output pipes: the dialog is back all the same.
-        EXPECT_EQ(ShownMessages(messageBoxes),
-                  std::vector<std::string>{"Download failed: the downloader was stopped by signal 9"});
+        EXPECT_EQ(messageBoxes.Texts(),
+                  std::vector<std::string>{"Error: Download failed: the downloader was stopped by signal 9"});
         EXPECT_TRUE(ShowsNormalLayout());
     }
 }
@@ -127,9 +117,10 @@ TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
     dialog->OpenFolderCheckBox->SetValue(true);
     ClickDownload();
     Settle(300);
-    EXPECT_EQ(ShownMessages(messageBoxes),
-              (std::vector<std::string>{"Download failed: ERROR: unable to create directory",
-                                        "Execution of command 'xdg-open " + file + "' failed (error 20: Not a directory)"}));
+    EXPECT_EQ(messageBoxes.Texts(),
+              (std::vector<std::string>{"Error: Download failed: ERROR: unable to create directory",
+                                        "Error: Execution of command 'xdg-open " + file
+                                            + "' failed (error 20: Not a directory)"}));
     EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
 }
 

@@ -25,14 +25,6 @@ protected:
         setup.downloader = false;
         return setup;
     }()};
-
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const auto& box : messageBoxes.Shown())
-            messages.push_back(box.caption + ": " + box.message);
-        return messages;
-    }
 };
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -52,7 +44,7 @@ TEST_F(OddInputDownload, FileLandsInOddFoldersAndNowhereElse)
         SetAddress(server.Url());
         messageBoxes.Clear();
         ClickDownload();
-        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        EXPECT_TRUE(messageBoxes.Texts().empty()) << messageBoxes.Texts().front();
         const std::string folder = relative.back() == '/' ? relative : relative + "/";
         EXPECT_EQ(FilesBelow(caseRoot.Path()), std::vector<std::string>{folder + "clip.mp4"});
         EXPECT_TRUE(ReadWholeFile(caseRoot.Path() + "/" + folder + "clip.mp4") == body);
@@ -72,8 +64,8 @@ TEST_F(OddInputDownload, FolderThatCannotTakeTheFileIsReported)
     SetFolder(readOnly);
     SetAddress(server.Url());
     ClickDownload();
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_PRED2(StartsWith, Messages()[0],
+    ASSERT_EQ(messageBoxes.Texts().size(), 1u);
+    EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0],
                  "Error: Download failed: ERROR: unable to open for writing: [Errno 13] Permission denied");
     EXPECT_FALSE(FileExists(readOnly + "/clip.mp4"));
 
@@ -83,9 +75,9 @@ TEST_F(OddInputDownload, FolderThatCannotTakeTheFileIsReported)
     dialog->OpenFolderCheckBox->SetValue(true);
     messageBoxes.Clear();
     ClickDownload();
-    ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_PRED2(StartsWith, Messages()[0], "Error: Download failed: ERROR: unable to create directory");
-    EXPECT_EQ(Messages()[1], "Error: Execution of command 'xdg-open " + file + "' failed (error 20: Not a directory)");
+    ASSERT_EQ(messageBoxes.Texts().size(), 2u);
+    EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0], "Error: Download failed: ERROR: unable to create directory");
+    EXPECT_EQ(messageBoxes.Texts()[1], "Error: Execution of command 'xdg-open " + file + "' failed (error 20: Not a directory)");
     EXPECT_EQ(ReadWholeFile(file), "mine");
     EXPECT_TRUE(openerOnly.OpenerArguments().empty());
 }
@@ -115,12 +107,12 @@ TEST_F(OddInputDownload, OddAddressesDownloadOrAreRefusedByTheDownloaderAndNever
         messageBoxes.Clear();
         ClickDownload();
         if (c.downloads) {
-            EXPECT_TRUE(Messages().empty()) << Messages().front();
+            EXPECT_TRUE(messageBoxes.Texts().empty()) << messageBoxes.Texts().front();
             EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"out/clip.mp4"});
         } else {
-            ASSERT_EQ(Messages().size(), 1u);
-            EXPECT_PRED2(StartsWith, Messages()[0], "Error: Download failed: ERROR: ");
-            EXPECT_NE(Messages()[0].find("is not a valid URL"), std::string::npos) << Messages()[0];
+            ASSERT_EQ(messageBoxes.Texts().size(), 1u);
+            EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0], "Error: Download failed: ERROR: ");
+            EXPECT_NE(messageBoxes.Texts()[0].find("is not a valid URL"), std::string::npos) << messageBoxes.Texts()[0];
             EXPECT_TRUE(FilesBelow(root.Path()).empty());
         }
     }

@@ -19,6 +19,14 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     return wxID_OK;
 }
 
+std::vector<std::string> MessageBoxRecorder::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const MessageBoxRecord& box : shown_)
+        texts.push_back(box.caption + ": " + box.message);
+    return texts;
+}
+
 void Settle(int ms)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -25,6 +25,8 @@ public:
     ~MessageBoxRecorder() override { Unregister(); }
 
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
+    // "Caption: message" for each box, in the order shown.
+    std::vector<std::string> Texts() const;
     void Clear() { shown_.clear(); }
 
 protected:

@@ -25,3 +25,6 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
+
+// A body to serve: `size` bytes that look like nothing in particular, the same in every run.
+std::string SomeBytes(std::size_t size);

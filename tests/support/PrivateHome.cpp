@@ -1,7 +1,6 @@
 #include "support/PrivateHome.h"
 
 #include <cstdlib>
-#include <random>
 
 PrivateHome::PrivateHome() : saved_(std::getenv("HOME") ? std::getenv("HOME") : "")
 {
@@ -15,13 +14,4 @@ PrivateHome::~PrivateHome()
     setenv("HOME", saved_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_CACHE_HOME");
-}
-
-std::string SomeBytes(std::size_t size)
-{
-    std::mt19937 generator(42);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(generator() & 0xFF);
-    return bytes;
 }

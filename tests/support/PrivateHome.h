@@ -18,6 +18,3 @@ private:
     TempDir home_;
     std::string saved_;
 };
-
-// `size` bytes that look like nothing in particular, the same in every run.
-std::string SomeBytes(std::size_t size);

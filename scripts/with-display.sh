@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs a command on the display there is, or on a virtual one (Xvfb) when there is none.
+# Usage: with-display.sh COMMAND [ARGUMENT...]
+set -euo pipefail
+if [[ -n "${DISPLAY:-}" ]]; then
+  exec "$@"
+fi
+exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$@"
