@@ -1,7 +1,9 @@
 // What differs between operating systems: how the downloader and the file manager are found and
-// started, and how a folder and a file name are joined. Everything else in the program is
-// platform-free and talks to the system only through this header.
+// started, where the downloader's own settings live, and how a folder and a file name are joined.
+// Everything else in the program is platform-free and talks to the system only through this header.
 #pragma once
+
+#include "platform/DownloaderStop.h"
 
 #include <wx/string.h>
 
@@ -32,15 +34,61 @@ struct ProcessOutcome {
     std::string lastStandardErrorLine;  // last non-blank standard-error line
 };
 
+// The downloader found on this system: its full path, and its name ("youtube-dl" or "yt-dlp"),
+// which tells how it reads its settings.
+struct Downloader {
+    wxString path;
+    wxString name;
+};
+
 // Makes a folder typed relative to the working directory absolute, so that no program it is handed
 // to can read its start as an option, a URL scheme or a downloader's template prefix.
 wxString AbsoluteFolder(const wxString& folder);
 
-// Starts the downloader with these arguments (the program itself not included) and blocks until it
-// has ended. Given a working folder, the downloader runs inside it; the folder and its parents are
-// created first when missing, as the downloader itself would do for a folder named in its template.
-// Safe to call from any thread.
-ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxString& workingFolder = wxString());
+// Looks for `youtube-dl` next to this program and then on the search path, never in the working
+// directory; where there is none, for its successor `yt-dlp`. Returns false and fills `failure`
+// when neither can be run.
+bool FindDownloader(Downloader& downloader, LaunchFailure& failure);
+
+// Where the user keeps settings for programs (the downloader's among them), and where the system
+// does; the folders need not exist.
+std::vector<wxString> UserConfigurationFolders();
+std::vector<wxString> SystemConfigurationFolders();
+
+// True when the path names an existing regular file (links followed).
+bool IsFile(const wxString& path);
+
+// A fresh, empty folder only this user can enter, for the downloader to run in: nothing that a
+// download writes into a folder the user chose is ever where the downloader looks for settings.
+// The folder and everything left in it are removed with this object; links inside are removed, never
+// followed.
+class PrivateFolder {
+public:
+    PrivateFolder();
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    // 0 when the folder was made, otherwise the system's error.
+    int Error() const { return error_; }
+    const wxString& Path() const { return path_; }
+
+    // Makes `target` and its parents when missing, then a link named `name` inside this folder
+    // that leads to it. Returns the link's path, or an empty string and sets `errorCode`.
+    wxString LinkTo(const wxString& target, const wxString& name, int& errorCode);
+
+private:
+    wxString path_;
+    int error_ = 0;
+};
+
+// Starts the downloader with these arguments (the program itself not included) inside
+// `workingFolder`, and blocks until it has ended. The downloader runs with everything it starts in a
+// group of its own: `stop` ends that group, and so does a signal that ends this program (SIGTERM,
+// SIGINT, SIGHUP) while the run lasts, before the program ends as the signal asks. Safe to call
+// from any thread.
+ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
+                             const wxString& workingFolder, DownloaderStop& stop);
 
 // Starts the desktop's file manager on the folder without waiting for it. Returns false and fills
 // `failure` when it could not be started, or when the path is not an existing folder: the opener

@@ -6,11 +6,16 @@
 
 #include <wx/filefn.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -90,20 +95,25 @@ ProgramLookup FindProgram(const std::string& name, const std::vector<std::string
     return lookup;
 }
 
-ProgramLookup FindDownloader()
+struct DownloaderLookup {
+    ProgramLookup program;
+    const char* name = DownloaderName;
+};
+
+DownloaderLookup LookForDownloader()
 {
     std::vector<std::string> directories = SearchPathDirectories();
     const std::string ownDirectory = DirectoryOfThisProgram();
     if (!ownDirectory.empty())
         directories.insert(directories.begin(), ownDirectory);
-    ProgramLookup downloader = FindProgram(DownloaderName, directories);
-    if (!downloader.path.empty())
+    DownloaderLookup downloader{FindProgram(DownloaderName, directories), DownloaderName};
+    if (!downloader.program.path.empty())
         return downloader;
     const ProgramLookup successor = FindProgram(DownloaderSuccessorName, directories);
     if (!successor.path.empty())
-        return successor;
+        return {successor, DownloaderSuccessorName};
     if (successor.errorCode == EACCES)
-        downloader.errorCode = EACCES;
+        downloader.program.errorCode = EACCES;
     return downloader;
 }
 
@@ -159,7 +169,7 @@ public:
             sigaddset(&defaults, signalNumber);
         posix_spawnattr_setsigmask(&attributes_, &none);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(&attributes_, flags_);
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     SpawnSetup(const SpawnSetup&) = delete;
@@ -172,6 +182,13 @@ public:
 
     void RedirectTo(int childFd, int parentFd) { posix_spawn_file_actions_adddup2(&actions_, parentFd, childFd); }
     void RunIn(const std::string& folder) { posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()); }
+    // The child leads a process group of its own, which everything it starts joins.
+    void InGroupOfItsOwn()
+    {
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        flags_ |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setflags(&attributes_, flags_);
+    }
 
     // Returns 0 or the error that kept the program from starting (glibc reports exec failures).
     int Spawn(pid_t& pid, const std::vector<std::string>& argv)
@@ -186,6 +203,78 @@ public:
 private:
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attributes_;
+    short flags_ = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+};
+
+// While a downloader runs, a signal that ends this program ends the downloader's process group
+// first: a logout, `kill` or Ctrl-C must not leave it running on its own. Only one run at a time.
+constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr pid_t GroupBeingStarted = -1;
+std::atomic<pid_t> groupToEnd{0};
+std::atomic<int> signalWhileStarting{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "read from a signal handler");
+
+void EndAsTheSignalAsks(int signalNumber)
+{
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+extern "C" void OnEndingSignal(int signalNumber)
+{
+    const pid_t group = groupToEnd.load();
+    if (group == GroupBeingStarted) {
+        signalWhileStarting.store(signalNumber);  // the starting thread ends both once the group is known
+        return;
+    }
+    if (group > 0)
+        kill(-group, SIGKILL);
+    EndAsTheSignalAsks(signalNumber);
+}
+
+// Installs the handler for the length of one run, for each ending signal that would end this program
+// now; one that is ignored (nohup) or handled otherwise is left as it is.
+class EndingSignalsEndTheDownloader {
+public:
+    EndingSignalsEndTheDownloader()
+    {
+        groupToEnd.store(GroupBeingStarted);
+        struct sigaction handler {};
+        handler.sa_handler = OnEndingSignal;
+        sigemptyset(&handler.sa_mask);
+        for (int signalNumber : EndingSignals) {
+            struct sigaction current {};
+            if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL
+                && sigaction(signalNumber, &handler, nullptr) == 0)
+                installed_.push_back(signalNumber);
+        }
+    }
+    EndingSignalsEndTheDownloader(const EndingSignalsEndTheDownloader&) = delete;
+    EndingSignalsEndTheDownloader& operator=(const EndingSignalsEndTheDownloader&) = delete;
+    ~EndingSignalsEndTheDownloader()
+    {
+        Started(0);
+        for (int signalNumber : installed_)
+            signal(signalNumber, SIG_DFL);
+    }
+
+    // From now on a signal ends `group` (0: nothing runs).
+    void Started(pid_t group)
+    {
+        groupToEnd.store(group);
+        if (const int signalNumber = signalWhileStarting.exchange(0)) {
+            if (group > 0)
+                kill(-group, SIGKILL);
+            EndAsTheSignalAsks(signalNumber);
+        }
+    }
+
+    // The downloader has ended; what it left running is no longer this run's to end.
+    void Ended() { groupToEnd.store(0); }
+
+private:
+    std::vector<int> installed_;
 };
 
 // Reads what is available now. Returns false once the writer has gone.
@@ -219,9 +308,22 @@ int OpenProcessHandle(pid_t pid)
 #endif
 }
 
+// Whether the child has ended, without releasing its process ID: until it is collected, the ID
+// (and the group it leads) cannot be handed to another process.
+bool HasEnded(pid_t pid, bool wait)
+{
+    siginfo_t info{};
+    const int options = WEXITED | WNOWAIT | (wait ? 0 : WNOHANG);
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, options) < 0) {
+        if (errno != EINTR)
+            return true;
+    }
+    return info.si_pid == pid;
+}
+
 // Reads both pipes until the child has ended, discarding standard output and keeping what
-// ErrorTail wants of standard error. Returns the wait status.
-int WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, ErrorTail& tail)
+// ErrorTail wants of standard error. Returns with the child ended but not yet collected.
+void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, ErrorTail& tail)
 {
     auto discard = [](const char*, std::size_t) {};
     auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
@@ -229,7 +331,6 @@ int WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Error
     fcntl(errors.Get(), F_SETFL, O_NONBLOCK);
     FileDescriptor processHandle(OpenProcessHandle(pid));
 
-    int status = 0;
     for (;;) {
         pollfd watched[3];
         nfds_t count = 0;
@@ -237,8 +338,7 @@ int WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Error
             if (fd->IsOpen())
                 watched[count++] = pollfd{fd->Get(), POLLIN, 0};
         if (count == 0) {
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            HasEnded(pid, true);
             break;
         }
         // Without a process handle, look for the child's end now and then.
@@ -249,13 +349,20 @@ int WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Error
             Drain(output, discard);
         if (errors.IsOpen())
             Drain(errors, keepTail);
-        if (waitpid(pid, &status, WNOHANG) == pid) {
+        if (HasEnded(pid, false)) {
             if (errors.IsOpen())
                 Drain(errors, keepTail);
             break;
         }
     }
     tail.Finish();
+}
+
+int Collect(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return status;
 }
 
@@ -280,6 +387,33 @@ int MakeFolders(const std::string& path)
     }
 }
 
+// The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax, so the
+// private folder's path holds none of them.
+std::string FolderForPrivateFolders()
+{
+    const char* chosen = std::getenv("TMPDIR");
+    if (chosen && chosen[0] == '/' && std::strpbrk(chosen, "$%") == nullptr)
+        return chosen;
+    return "/tmp";
+}
+
+int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_DP)
+        rmdir(path);
+    else
+        unlink(path);
+    return 0;
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}
+
 }  // namespace
 
 wxString AbsoluteFolder(const wxString& folder)
@@ -289,47 +423,100 @@ wxString AbsoluteFolder(const wxString& folder)
     return wxGetCwd() + PathSeparator + folder;
 }
 
-ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxString& workingFolder)
+bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
+{
+    const DownloaderLookup lookup = LookForDownloader();
+    if (lookup.program.path.empty()) {
+        failure = {DownloaderName, lookup.program.errorCode};
+        return false;
+    }
+    downloader = {wxString::FromUTF8(lookup.program.path), lookup.name};
+    return true;
+}
+
+// As the downloaders themselves read it: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config.
+std::vector<wxString> UserConfigurationFolders()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && configHome[0] == '/')
+        return {wxString::FromUTF8(configHome)};
+    const std::string home = HomeFolder();
+    if (home.empty())
+        return {};
+    return {wxString::FromUTF8(home + "/.config")};
+}
+
+std::vector<wxString> SystemConfigurationFolders() { return {wxT("/etc")}; }
+
+bool IsFile(const wxString& path)
+{
+    struct stat info {};
+    return stat(ToBytes(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+PrivateFolder::PrivateFolder()
+{
+    std::string pattern = FolderForPrivateFolders() + "/brindlewood-XXXXXX";
+    if (mkdtemp(pattern.data()))  // mode 0700
+        path_ = wxString::FromUTF8(pattern);
+    else
+        error_ = errno;
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    if (!path_.empty())
+        nftw(ToBytes(path_).c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
+{
+    const std::string link = ToBytes(path_ + PathSeparator + name);
+    errorCode = MakeFolders(ToBytes(target));
+    if (errorCode == 0 && symlink(ToBytes(target).c_str(), link.c_str()) != 0)
+        errorCode = errno;
+    return errorCode == 0 ? wxString::FromUTF8(link) : wxString();
+}
+
+ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
+                             const wxString& workingFolder, DownloaderStop& stop)
 {
     ProcessOutcome outcome;
-    const ProgramLookup downloader = FindDownloader();
-    if (downloader.path.empty()) {
-        outcome.launchFailure = {DownloaderName, downloader.errorCode};
-        return outcome;
-    }
-
+    const std::string program = ToBytes(downloader.path);
     Pipe output, errors;
     if (!output.Open() || !errors.Open()) {
-        outcome.launchFailure = {wxString::FromUTF8(downloader.path), errno};
+        outcome.launchFailure = {downloader.path, errno};
         return outcome;
     }
-    std::vector<std::string> argv{downloader.path};
+    std::vector<std::string> argv{program};
     for (const wxString& argument : arguments)
         argv.push_back(ToBytes(argument));
 
     SpawnSetup setup;
-    if (!workingFolder.empty()) {
-        const std::string folder = ToBytes(workingFolder);
-        if (const int folderError = MakeFolders(folder)) {
-            outcome.launchFailure = {wxString::FromUTF8(downloader.path), folderError};
-            return outcome;
-        }
-        setup.RunIn(folder);
-    }
+    setup.RunIn(ToBytes(workingFolder));
+    setup.InGroupOfItsOwn();
     setup.RedirectTo(STDOUT_FILENO, output.write.Get());
     setup.RedirectTo(STDERR_FILENO, errors.write.Get());
+    EndingSignalsEndTheDownloader signalsEndIt;
     pid_t pid = 0;
     const int spawnError = setup.Spawn(pid, argv);
     output.write.Close();
     errors.write.Close();
     if (spawnError != 0) {
-        outcome.launchFailure = {wxString::FromUTF8(downloader.path), spawnError};
+        signalsEndIt.Started(0);
+        outcome.launchFailure = {downloader.path, spawnError};
         return outcome;
     }
+    signalsEndIt.Started(pid);
+    stop.Arm([pid] { kill(-pid, SIGKILL); });
     outcome.started = true;
 
     ErrorTail tail;
-    const int status = WaitReading(pid, output.read, errors.read, tail);
+    WaitReading(pid, output.read, errors.read, tail);
+    stop.Disarm();
+    signalsEndIt.Ended();
+    const int status = Collect(pid);
     outcome.exitedNormally = WIFEXITED(status);
     outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
     outcome.signalNumber = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -358,11 +545,7 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
         return false;
     }
     // Nobody waits for the file manager, but its end must still be collected.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    std::thread([pid] { Collect(pid); }).detach();
     return true;
 }
 

@@ -13,12 +13,6 @@ wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
     return wxString::Format(wxT("the downloader was stopped by signal %d"), outcome.signalNumber);
 }
 
-// "--" ends the downloader's options, so that an address starting with a dash is still an address.
-std::vector<wxString> ArgumentsWithTemplate(const wxString& outputTemplate, const wxString& address)
-{
-    return {wxT("-o"), outputTemplate, wxT("--"), address};
-}
-
 }  // namespace
 
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address)
@@ -39,14 +33,39 @@ wxString OutputTemplate(const wxString& folder)
 
 std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address)
 {
-    return ArgumentsWithTemplate(OutputTemplate(folder), address);
+    // "--" ends the downloader's options, so that an address starting with a dash is still an address.
+    return {wxT("-o"), OutputTemplate(folder), wxT("--"), address};
 }
 
-DownloaderCall PlanDownloaderCall(const wxString& folder, const wxString& address)
+const wxChar LinkedFolderName[] = wxT("folder");
+
+bool FolderNeedsLink(const wxString& folder) { return folder.Contains(wxT("$")); }
+
+ConfigurationFileNames ConfigurationFileNamesOf(const wxString& downloaderName)
 {
-    if (!folder.Contains(wxT("$")))
-        return {DownloaderArguments(folder, address), wxString()};
-    return {ArgumentsWithTemplate(TitleAndExtensionTemplate, address), folder};
+    const wxString inFolder = wxString(downloaderName) + platform::PathSeparator;
+    if (downloaderName == wxT("yt-dlp")) {
+        const std::vector<wxString> names{downloaderName + wxT(".conf"), inFolder + wxT("config"),
+                                          inFolder + wxT("config.txt")};
+        return {names, names};
+    }
+    return {{inFolder + wxT("config"), downloaderName + wxT(".conf")}, {downloaderName + wxT(".conf")}};
+}
+
+std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const ConfigurationFiles& files)
+{
+    if (downloaderName == wxT("yt-dlp")) {
+        std::vector<wxString> options{wxT("--ignore-config")};
+        for (const wxString& file : {files.user, files.system})
+            if (!file.empty())
+                options.insert(options.end(), {wxT("--config-locations"), file});
+        return options;
+    }
+    // youtube-dl reads only the file named with --config-location, and takes only one.
+    const wxString& file = files.user.empty() ? files.system : files.user;
+    if (file.empty())
+        return {wxT("--ignore-config")};
+    return {wxT("--config-location"), file};
 }
 
 wxString LaunchFailureText(const platform::LaunchFailure& failure)

@@ -22,17 +22,29 @@ wxString OutputTemplate(const wxString& folder);
 // starting with a dash is still read as an address.
 std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address);
 
-// How the downloader is started for one download.
-struct DownloaderCall {
-    std::vector<wxString> arguments;
-    wxString workingFolder;  // empty: the downloader runs where this program runs
+// The downloader replaces "$NAME" and "${NAME}" in its output template with the environment's
+// values and offers no way to keep a '$' literal. A folder with a '$' in its name is therefore
+// reached through a link of this name, made inside the downloader's private working folder.
+extern const wxChar LinkedFolderName[];
+bool FolderNeedsLink(const wxString& folder);
+
+// Where the downloader of this name looks for its settings inside a configuration folder, in its
+// own order; it reads the first file found. Separate lists for the user's folder and the system's.
+struct ConfigurationFileNames {
+    std::vector<wxString> user, system;
+};
+ConfigurationFileNames ConfigurationFileNamesOf(const wxString& downloaderName);
+
+// The settings files the downloader may read: the user's own and the system's, each empty when
+// there is none.
+struct ConfigurationFiles {
+    wxString user, system;
 };
 
-// The downloader replaces "$NAME" and "${NAME}" in its output template with the environment's
-// values and offers no way to keep a '$' literal. A folder with a '$' in its name therefore stays
-// out of the template: the downloader runs inside the folder and writes there under a bare
-// file-name template. Every other folder is named in the template itself.
-DownloaderCall PlanDownloaderCall(const wxString& folder, const wxString& address);
+// Options that keep the downloader to exactly these files, so that no settings file a download
+// could have written (in the home folder, in the download folder) is ever read. yt-dlp takes both;
+// youtube-dl takes one file, the user's where there is one.
+std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const ConfigurationFiles& files);
 
 // "Execution of command '...' failed (error N: reason)", worded as the toolkit's own message.
 wxString LaunchFailureText(const platform::LaunchFailure& failure);

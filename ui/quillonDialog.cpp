@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "ui/BusyWait.h"
 #include "ui/DownloadRequest.h"
+#include "ui/DownloadRun.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -31,6 +32,13 @@ constexpr int CellFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VER
 constexpr int CellBorder = 5;
 
 void ShowError(const wxString& text) { wxMessageBox(text, _("Error"), wxOK | wxCENTRE); }
+
+bool UserWantsToStopAndClose()
+{
+    return wxMessageBox(wxT("A download is running. Stop it and close Brindlewood?"), _("Brindlewood"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE)
+           == wxYES;
+}
 
 }  // namespace
 
@@ -87,11 +95,22 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(*problem);
         return;
     }
-    const DownloaderCall call = PlanDownloaderCall(platform::AbsoluteFolder(folder), address);
+    const wxString absoluteFolder = platform::AbsoluteFolder(folder);
 
     ShowBusyLayout();
     platform::ProcessOutcome outcome;
-    RunWhileBusy(*ProgressGauge, [&] { outcome = platform::RunDownloader(call.arguments, call.workingFolder); });
+    platform::DownloaderStop stop;
+    RunWhileBusy(
+        *ProgressGauge, [&] { outcome = RunDownload(absoluteFolder, address, stop); },
+        [&stop] {
+            if (UserWantsToStopAndClose())
+                stop.Request();
+        });
+    if (stop.Requested()) {
+        ShowNormalLayout();
+        Close();
+        return;
+    }
     platform::LaunchFailure openFailure;
     const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(folder, openFailure);
     ShowNormalLayout();

@@ -1,6 +1,7 @@
-// The dialog while a (slow) download runs: the busy layout, a gauge that keeps moving on screen, and
-// input that does nothing until the downloader has ended.
+// The dialog while a (slow) download runs: the busy layout, a gauge that keeps moving on screen,
+// input that does nothing until the downloader has ended, and a close request that asks first.
 #include "support/DialogFixture.h"
+#include "support/Processes.h"
 #include "support/StandIns.h"
 #include "support/X11Windows.h"
 
@@ -58,7 +59,9 @@ TEST_F(BusyDialog, HidesThePickerAndButtonAndKeepsTheGaugeMovingOnScreen)
     EXPECT_TRUE(ShowsNormalLayout());
 }
 
-TEST_F(BusyDialog, IgnoresClicksKeysAndTheCloseBoxUntilTheDownloaderEnds)
+const char StopQuestion[] = "Brindlewood: A download is running. Stop it and close Brindlewood?";
+
+TEST_F(BusyDialog, IgnoresClicksAndKeysAndGoesOnWhenTheCloseQuestionIsAnsweredNo)
 {
     wxUIActionSimulator simulator;
     auto clickOn = [&](wxWindow* window) {
@@ -86,6 +89,7 @@ TEST_F(BusyDialog, IgnoresClicksKeysAndTheCloseBoxUntilTheDownloaderEnds)
     standIns.SleepSeconds(2.5);
     SetFolder("/tmp");
     SetAddress("abcd");
+    bool busyAfterTheQuestion = false;
     const auto attempts = RunLater(500, [&] {
         clickOn(dialog->OpenFolderCheckBox);
         clickOn(dialog->UrlText);
@@ -93,19 +97,55 @@ TEST_F(BusyDialog, IgnoresClicksKeysAndTheCloseBoxUntilTheDownloaderEnds)
         simulator.Char(WXK_ESCAPE);
         display.RequestClose(window);
         Settle(300);
+        busyAfterTheQuestion = !dialog->FolderPicker->IsShown() && dialog->ProgressGauge->IsShown();
     });
     ClickDownload();
+
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{StopQuestion});
+    ASSERT_FALSE(messageBoxes.Shown().empty());
+    EXPECT_TRUE(messageBoxes.Shown()[0].style & wxYES_NO) << "a question with Yes and No";
+    EXPECT_TRUE(busyAfterTheQuestion) << "after No the busy layout stays";
 
     EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
     if (keysReachTheField)
         EXPECT_EQ(dialog->UrlText->GetValue(), "abcd");
     else
         std::printf("note: no keyboard focus without a window manager; the typing check was skipped\n");
-    EXPECT_TRUE(dialog->IsShown()) << "neither Escape nor the close box closed the dialog";
+    EXPECT_TRUE(dialog->IsShown()) << "neither Escape nor the close box answered No closed the dialog";
     EXPECT_EQ(standIns.Events().size(), 2u) << "one download, and no folder opened";
     Settle(300);
     EXPECT_TRUE(dialog->IsShown()) << "nothing was held back to be replayed afterwards";
     EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
+}
+
+TEST_F(BusyDialog, ACloseRequestAnsweredYesStopsTheDownloaderWithItsChildAndClosesTheDialog)
+{
+    StandIns standIns;
+    standIns.SleepSeconds(60);
+    standIns.StartChildThatSleeps(60);
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    dialog->OpenFolderCheckBox->SetValue(true);
+    messageBoxes.AnswerQuestionsWith(wxID_YES);
+    X11Display display;
+    const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
+    ASSERT_NE(window, 0u);
+    bool bothRanWhenAsked = false;
+    const auto request = RunLater(500, [&] {
+        bothRanWhenAsked = IsRunning(standIns.DownloaderProcess()) && IsRunning(standIns.ChildProcess());
+        display.RequestClose(window);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ClickDownload();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(bothRanWhenAsked);
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{StopQuestion}) << "no failure box after the stop";
+    EXPECT_TRUE(GoneWithin(standIns.DownloaderProcess(), std::chrono::seconds(3)));
+    EXPECT_TRUE(GoneWithin(standIns.ChildProcess(), std::chrono::seconds(3)));
+    EXPECT_TRUE(WaitUntil([&] { return !dialog->IsShown(); })) << "the dialog closed";
+    Settle(300);
+    EXPECT_EQ(standIns.Events(), std::vector<std::string>{"downloader started"}) << "no folder opened";
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ std::vector<std::string> ExpectedArguments(const std::string& folder, const std:
     std::string escaped;
     for (char c : folder)
         escaped += c == '%' ? std::string("%%") : std::string(1, c);
-    return {"-o", escaped + "/%(title)s.%(ext)s", "--", address};
+    // The stand-ins leave no settings file of the user's to name.
+    return {"--ignore-config", "-o", escaped + "/%(title)s.%(ext)s", "--", address};
 }
 
 bool OpenerStarted(const StandIns& standIns)
@@ -97,8 +98,8 @@ TEST_F(DownloadAction, TakesAFolderTypedIntoThePickersField)
     SetAddress("abcd");
     ClickDownload();
     const auto arguments = standIns.DownloaderArguments();
-    ASSERT_EQ(arguments.size(), 4u);
-    EXPECT_EQ(arguments[1].rfind(root.Path() + "/typed", 0), 0u) << arguments[1];
+    ASSERT_EQ(arguments.size(), 5u);
+    EXPECT_EQ(arguments[2].rfind(root.Path() + "/typed", 0), 0u) << arguments[2];
 }
 
 TEST_F(DownloadAction, MakesARelativeFolderAbsoluteBeforeHandingItOn)

@@ -35,4 +35,28 @@ TEST(ModalRun, DownloadsInsideTheModalLoopAndEndsItWithTheCloseBox)
     EXPECT_TRUE(messageBoxes.Shown().empty());
 }
 
+TEST(ModalRun, ACloseDuringADownloadAnsweredYesEndsTheModalLoopAsTheCloseBoxDoes)
+{
+    MessageBoxRecorder messageBoxes;
+    messageBoxes.AnswerQuestionsWith(wxID_YES);
+    StandIns standIns;
+    standIns.SleepSeconds(60);
+    X11Display display;
+    quillonDialog dialog(nullptr, wxID_ANY);
+    std::unique_ptr<wxTimer> closeRequest;
+    dialog.CallAfter([&] {
+        dialog.FolderPicker->SetPath("/tmp");
+        dialog.UrlText->SetValue("abcd");
+        const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
+        closeRequest = RunLater(500, [&display, window] { display.RequestClose(window); });
+        ClickDownload(dialog);
+    });
+    const auto guard = RunLater(20000, [&] {
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(messageBoxes.Shown().size(), 1u);
+}
+
 }  // namespace

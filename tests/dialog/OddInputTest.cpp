@@ -78,17 +78,16 @@ TEST_F(OddInput, OddFoldersReachTheDownloaderAsTheyAre)
     TempDir root;
     struct Case {
         std::string folder;
-        std::vector<std::string> arguments;
-        std::string workingFolder;  // empty: not checked
+        std::string expectedTemplate;  // "<private>": the downloader's private working folder
     };
     const std::string withNewline = root.MakeFolder("line one\nline two");
     const std::string withVariable = root.Path() + "/$HOME/${PATH}";
     const Case cases[] = {
-        {"/", {"-o", "//%(title)s.%(ext)s", "--", "abcd"}, ""},
-        {root.Path() + "/", {"-o", root.Path() + "//%(title)s.%(ext)s", "--", "abcd"}, ""},
-        {withNewline, {"-o", withNewline + "/%(title)s.%(ext)s", "--", "abcd"}, ""},
-        // The downloader would replace the variables: it runs in the folder (made for it) instead.
-        {withVariable, {"-o", "%(title)s.%(ext)s", "--", "abcd"}, withVariable},
+        {"/", "//%(title)s.%(ext)s"},
+        {root.Path() + "/", root.Path() + "//%(title)s.%(ext)s"},
+        {withNewline, withNewline + "/%(title)s.%(ext)s"},
+        // The downloader would replace the variables: a link in its private folder stands for it.
+        {withVariable, "<private>/folder/%(title)s.%(ext)s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -96,12 +95,14 @@ TEST_F(OddInput, OddFoldersReachTheDownloaderAsTheyAre)
         SetFolder(c.folder);
         SetAddress("abcd");
         ClickDownload();
-        EXPECT_EQ(standIns.DownloaderArguments(), c.arguments);
-        if (!c.workingFolder.empty()) {
-            EXPECT_EQ(standIns.DownloaderFolder(), std::filesystem::canonical(c.workingFolder).string());
-        }
+        std::string expectedTemplate = c.expectedTemplate;
+        if (expectedTemplate.rfind("<private>", 0) == 0)
+            expectedTemplate.replace(0, 9, standIns.DownloaderFolder());
+        EXPECT_EQ(standIns.DownloaderArguments(),
+                  (std::vector<std::string>{"--ignore-config", "-o", expectedTemplate, "--", "abcd"}));
         EXPECT_TRUE(messageBoxes.Shown().empty());
     }
+    EXPECT_TRUE(std::filesystem::is_directory(withVariable));
 }
 
 TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
@@ -134,7 +135,7 @@ TEST_F(OddInput, LongAddressesArePassedOnWhole)
         SetAddress(address);
         ASSERT_EQ(dialog->UrlText->GetValue().length(), 60000u);
         ClickDownload();
-        EXPECT_EQ(standIns.DownloaderArguments().at(3), address);
+        EXPECT_EQ(standIns.DownloaderArguments().at(4), address);
         EXPECT_TRUE(messageBoxes.Shown().empty());
     }
     {
@@ -146,7 +147,7 @@ TEST_F(OddInput, LongAddressesArePassedOnWhole)
         const std::string held = dialog->UrlText->GetValue().utf8_string();
         EXPECT_LE(held.size(), 65535u);
         ClickDownload();
-        EXPECT_EQ(standIns.DownloaderArguments().at(3), held);
+        EXPECT_EQ(standIns.DownloaderArguments().at(4), held);
         EXPECT_TRUE(messageBoxes.Shown().empty());
     }
 }
@@ -164,7 +165,7 @@ TEST_F(OddInput, APastedAddressWithALineBreakArrivesAsTheFieldHoldsIt)
     const std::string held = dialog->UrlText->GetValue().utf8_string();
     EXPECT_EQ(held.rfind("https://example.org/v", 0), 0u) << held;
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(), (std::vector<std::string>{"-o", "/tmp/%(title)s.%(ext)s", "--", held}));
+    EXPECT_EQ(standIns.DownloaderArguments(), (std::vector<std::string>{"--ignore-config", "-o", "/tmp/%(title)s.%(ext)s", "--", held}));
 }
 
 }  // namespace

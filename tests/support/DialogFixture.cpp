@@ -16,7 +16,7 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     if (!box)
         return wxID_NONE;
     shown_.push_back({box->GetCaption().utf8_string(), box->GetMessage().utf8_string(), box->GetMessageDialogStyle()});
-    return wxID_OK;
+    return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer_ : wxID_OK;
 }
 
 std::vector<std::string> MessageBoxRecorder::Texts() const

@@ -19,10 +19,14 @@ struct MessageBoxRecord {
     long style = 0;
 };
 
+// Answers every message box at once: OK, or for a Yes/No question the answer set here (No unless
+// told otherwise).
 class MessageBoxRecorder : public wxModalDialogHook {
 public:
     MessageBoxRecorder() { Register(); }
     ~MessageBoxRecorder() override { Unregister(); }
+
+    void AnswerQuestionsWith(int answer) { questionAnswer_ = answer; }
 
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
     // "Caption: message" for each box, in the order shown.
@@ -35,6 +39,7 @@ protected:
 
 private:
     std::vector<MessageBoxRecord> shown_;
+    int questionAnswer_ = wxID_NO;
 };
 
 // Lets the toolkit handle what is pending, for about `ms` milliseconds.

@@ -10,7 +10,9 @@ here=${0%/*}
 echo "downloader started" >> "$here/events"
 printf '%s\0' "$@" > "$here/downloader-args"
 pwd -P > "$here/downloader-folder"
+{ stat -c '%a' .; ls -A; } > "$here/downloader-folder-listing"
 echo $$ > "$here/downloader-pid"
+if [ -n "$STANDIN_CHILD_SLEEP" ]; then sleep "$STANDIN_CHILD_SLEEP" & echo $! > "$here/child-pid"; fi
 if [ -n "$STANDIN_CLOSE_OUTPUT" ]; then exec >&- 2>&-; fi
 if [ -n "$STANDIN_SLEEP" ]; then sleep "$STANDIN_SLEEP"; fi
 if [ -n "$STANDIN_STDOUT_BYTES" ]; then head -c "$STANDIN_STDOUT_BYTES" /dev/zero | tr '\0' '.'; fi
@@ -28,7 +30,8 @@ echo "opener started" >> "$here/events"
 )";
 
 const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR", "STANDIN_STDOUT",
-                                          "STANDIN_SIGNAL", "STANDIN_EXIT", "STANDIN_CLOSE_OUTPUT"};
+                                          "STANDIN_SIGNAL", "STANDIN_EXIT", "STANDIN_CLOSE_OUTPUT",
+                                          "STANDIN_CHILD_SLEEP"};
 
 std::vector<std::string> SplitOn(const std::string& text, char separator)
 {
@@ -54,11 +57,18 @@ StandIns::StandIns(const Setup& setup)
         savedPath_ = path;
     const std::string path = setup.pathAfter.empty() ? Folder() : Folder() + ":" + setup.pathAfter;
     setenv("PATH", path.c_str(), 1);
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"))
+        savedConfigHome_ = configHome;
+    setenv("XDG_CONFIG_HOME", ConfigFolder().c_str(), 1);
 }
 
 StandIns::~StandIns()
 {
     setenv("PATH", savedPath_.c_str(), 1);
+    if (savedConfigHome_)
+        setenv("XDG_CONFIG_HOME", savedConfigHome_->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     for (const char* variable : BehaviourVariables)
         unsetenv(variable);
 }
@@ -74,6 +84,11 @@ void StandIns::WriteToStandardOutput(std::size_t bytes)
 void StandIns::KillItselfWith(int signalNumber)
 {
     setenv("STANDIN_SIGNAL", std::to_string(signalNumber).c_str(), 1);
+}
+
+void StandIns::StartChildThatSleeps(double seconds)
+{
+    setenv("STANDIN_CHILD_SLEEP", std::to_string(seconds).c_str(), 1);
 }
 
 void StandIns::CloseOutputFirst() { setenv("STANDIN_CLOSE_OUTPUT", "1", 1); }
@@ -93,11 +108,24 @@ std::string StandIns::DownloaderFolder() const
     return folder;
 }
 
-pid_t StandIns::DownloaderProcess() const
+std::vector<std::string> StandIns::DownloaderFolderListing() const
 {
-    const std::string pid = ReadWholeFile(Folder() + "/downloader-pid");
-    return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
+    return SplitOn(ReadWholeFile(Folder() + "/downloader-folder-listing"), '\n');
 }
+
+namespace {
+
+pid_t ProcessIn(const std::string& file)
+{
+    const std::string pid = ReadWholeFile(file);
+    return pid.empty() || pid.back() != '\n' ? 0 : static_cast<pid_t>(std::stol(pid));
+}
+
+}  // namespace
+
+pid_t StandIns::DownloaderProcess() const { return ProcessIn(Folder() + "/downloader-pid"); }
+
+pid_t StandIns::ChildProcess() const { return ProcessIn(Folder() + "/child-pid"); }
 
 std::vector<std::string> StandIns::OpenerArguments() const
 {

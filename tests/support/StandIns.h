@@ -1,9 +1,12 @@
 // Stand-ins for the downloader and the file manager: small shell scripts put first on PATH that
-// record the arguments they were given and the order they ran in, and behave as a test asks.
+// record the arguments they were given and the order they ran in, and behave as a test asks. While
+// they are in place, XDG_CONFIG_HOME names ConfigFolder(), which holds nothing until a test puts
+// settings there, so that the user's own never count.
 #pragma once
 
 #include "support/TempDir.h"
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -25,6 +28,7 @@ public:
     StandIns& operator=(const StandIns&) = delete;
 
     const std::string& Folder() const { return folder_.Path(); }
+    std::string ConfigFolder() const { return Folder() + "/config"; }
 
     // The downloader's behaviour, read by the script from its environment.
     void SleepSeconds(double seconds);
@@ -33,6 +37,8 @@ public:
     void WriteToStandardOutput(const std::string& bytes);
     void WriteToStandardOutput(std::size_t bytes);  // that many dots
     void KillItselfWith(int signalNumber);
+    // Starts a child of its own that sleeps this long (and holds the output pipes meanwhile).
+    void StartChildThatSleeps(double seconds);
     // Closes standard output and standard error before anything else it does.
     void CloseOutputFirst();
 
@@ -40,8 +46,11 @@ public:
     std::vector<std::string> DownloaderArguments() const;
     // The folder the downloader ran in, symbolic links resolved.
     std::string DownloaderFolder() const;
-    // The running downloader's process, or 0 before it has started.
+    // The folder's permission bits in octal, then its entries, as the downloader found them.
+    std::vector<std::string> DownloaderFolderListing() const;
+    // The running downloader's process, or 0 before it has started; likewise its child.
     pid_t DownloaderProcess() const;
+    pid_t ChildProcess() const;
     std::vector<std::string> OpenerArguments() const;
     // "downloader started", "downloader ended", "opener started", in the order they happened.
     std::vector<std::string> Events() const;
@@ -49,4 +58,5 @@ public:
 private:
     TempDir folder_;
     std::string savedPath_;
+    std::optional<std::string> savedConfigHome_;
 };

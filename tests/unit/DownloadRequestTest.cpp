@@ -69,31 +69,47 @@ TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddr
     }
 }
 
-TEST(PlanDownloaderCall, KeepsAFolderWithADollarOutOfTheTemplateAndRunsTheDownloaderInIt)
+TEST(FolderNeedsLink, OnlyForAFolderWithADollar)
 {
-    struct Case {
-        const char* folder;
-        bool runsInFolder;
+    for (const char* folder : {"/home/a/Videos", "/data/100% real", "/data/%(id)s", "/q/~x"})
+        EXPECT_FALSE(FolderNeedsLink(W(folder))) << folder;
+    for (const char* folder : {"/out/$HOME", "/out/${HOME}/deeper", "/out/price in $", "/out/%(id)s $x"})
+        EXPECT_TRUE(FolderNeedsLink(W(folder))) << folder;
+}
+
+TEST(ConfigurationFileNamesOf, FollowsEachDownloadersOwnSearchOrder)
+{
+    const ConfigurationFileNames ytDlp = ConfigurationFileNamesOf("yt-dlp");
+    const std::vector<wxString> ytDlpNames{"yt-dlp.conf", "yt-dlp/config", "yt-dlp/config.txt"};
+    EXPECT_EQ(ytDlp.user, ytDlpNames);
+    EXPECT_EQ(ytDlp.system, ytDlpNames);
+    const ConfigurationFileNames youtubeDl = ConfigurationFileNamesOf("youtube-dl");
+    EXPECT_EQ(youtubeDl.user, (std::vector<wxString>{"youtube-dl/config", "youtube-dl.conf"}));
+    EXPECT_EQ(youtubeDl.system, std::vector<wxString>{"youtube-dl.conf"});
+}
+
+TEST(ConfigurationOptions, NameOnlyTheUsersAndTheSystemsOwnFiles)
+{
+    const struct {
+        const char* downloader;
+        ConfigurationFiles files;
+        std::vector<wxString> expected;
+    } cases[] = {
+        {"yt-dlp", {}, {"--ignore-config"}},
+        {"yt-dlp", {"/h/.config/yt-dlp/config", ""}, {"--ignore-config", "--config-locations", "/h/.config/yt-dlp/config"}},
+        {"yt-dlp", {"", "/etc/yt-dlp.conf"}, {"--ignore-config", "--config-locations", "/etc/yt-dlp.conf"}},
+        // The downloader gives the file named last the lesser say, as it does with its own search.
+        {"yt-dlp",
+         {"/h/.config/yt-dlp.conf", "/etc/yt-dlp.conf"},
+         {"--ignore-config", "--config-locations", "/h/.config/yt-dlp.conf", "--config-locations", "/etc/yt-dlp.conf"}},
+        {"youtube-dl", {}, {"--ignore-config"}},
+        {"youtube-dl", {"/h/.config/youtube-dl/config", ""}, {"--config-location", "/h/.config/youtube-dl/config"}},
+        {"youtube-dl", {"", "/etc/youtube-dl.conf"}, {"--config-location", "/etc/youtube-dl.conf"}},
+        {"youtube-dl", {"/h/.config/youtube-dl.conf", "/etc/youtube-dl.conf"}, {"--config-location", "/h/.config/youtube-dl.conf"}},
     };
-    const Case cases[] = {
-        {"/home/a/Videos", false},
-        {"/data/100% real", false},
-        {"/out/$HOME", true},
-        {"/out/${HOME}/deeper", true},
-        {"/out/price in $", true},
-        {"/out/%(id)s $x", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        const DownloaderCall call = PlanDownloaderCall(W(c.folder), W("-x y"));
-        if (c.runsInFolder) {
-            const std::vector<wxString> bare{"-o", "%(title)s.%(ext)s", "--", "-x y"};
-            EXPECT_EQ(call.arguments, bare);
-            EXPECT_EQ(call.workingFolder, W(c.folder));
-        } else {
-            EXPECT_EQ(call.arguments, DownloaderArguments(W(c.folder), W("-x y")));
-            EXPECT_TRUE(call.workingFolder.empty());
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.downloader) + " '" + c.files.user.utf8_string() + "' '" + c.files.system.utf8_string() + "'");
+        EXPECT_EQ(ConfigurationOptions(c.downloader, c.files), c.expected);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,6 +24,23 @@ std::vector<wxString> Wide(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         wide.push_back(W(argument));
     return wide;
+}
+
+// Finds the downloader and runs it, as a download does, in a working folder of the test's.
+platform::ProcessOutcome RunFound(const std::vector<wxString>& arguments, platform::DownloaderStop& stop)
+{
+    platform::ProcessOutcome outcome;
+    platform::Downloader downloader;
+    if (!platform::FindDownloader(downloader, outcome.launchFailure))
+        return outcome;
+    TempDir workingFolder;
+    return platform::RunDownloader(downloader, arguments, W(workingFolder.Path()), stop);
+}
+
+platform::ProcessOutcome RunFound(const std::vector<wxString>& arguments)
+{
+    platform::DownloaderStop stop;
+    return RunFound(arguments, stop);
 }
 
 TEST(RunDownloader, HandsOverEveryArgumentExactlyWithNoShell)
@@ -39,7 +57,7 @@ TEST(RunDownloader, HandsOverEveryArgumentExactlyWithNoShell)
         "z\xc3\xb6\xc3\xab \xe8\xa7\x86\xe9\xa2\x91",
         "",
     };
-    const platform::ProcessOutcome outcome = platform::RunDownloader(Wide(arguments));
+    const platform::ProcessOutcome outcome = RunFound(Wide(arguments));
     ASSERT_TRUE(outcome.started);
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ(outcome.exitStatus, 0);
@@ -51,7 +69,7 @@ TEST(RunDownloader, ReportsExitStatusAndTheLinesThatExplainAFailure)
     StandIns standIns;
     standIns.ExitWith(7);
     standIns.WriteToStandardError("WARNING: w\nERROR: first\nERROR: \xff\xfe not UTF-8\n[debug] tail\n");
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     ASSERT_TRUE(outcome.started);
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ(outcome.exitStatus, 7);
@@ -63,7 +81,7 @@ TEST(RunDownloader, ReportsADownloaderEndedBySignal)
 {
     StandIns standIns;
     standIns.KillItselfWith(SIGKILL);
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     ASSERT_TRUE(outcome.started);
     EXPECT_FALSE(outcome.exitedNormally);
     EXPECT_EQ(outcome.signalNumber, SIGKILL);
@@ -83,7 +101,7 @@ TEST(RunDownloader, ReadsALoudDownloaderToItsEndInBoundedMemory)
     standIns.WriteToStandardError("ERROR: after the noise");
     standIns.ExitWith(1);
     const long before = PeakResidentKiB();
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.lastErrorLine, "ERROR: after the noise");
@@ -96,7 +114,7 @@ TEST(RunDownloader, WaitsForTheDownloaderNotForWhatItLeftRunning)
     // The downloader exits at once while a child it started keeps both pipes open for half a minute.
     WriteWholeFile(standIns.Folder() + "/youtube-dl", "#!/bin/sh\nsleep 30 &\nexit 4\n", true);
     const auto start = std::chrono::steady_clock::now();
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     EXPECT_EQ(outcome.exitStatus, 4);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
@@ -109,14 +127,14 @@ TEST(RunDownloader, PrefersYoutubeDlAndFallsBackToYtDlp)
         successorSetup.downloaderName = "yt-dlp";
         successorSetup.pathAfter = youtubeDl.Folder() + ":/usr/bin:/bin";
         StandIns ytDlp(successorSetup);  // first on PATH, yet youtube-dl further on still wins
-        ASSERT_TRUE(platform::RunDownloader({"x"}).started);
+        ASSERT_TRUE(RunFound({"x"}).started);
         EXPECT_TRUE(youtubeDl.DownloaderRan());
         EXPECT_FALSE(ytDlp.DownloaderRan());
     }
     StandIns::Setup successorSetup;
     successorSetup.downloaderName = "yt-dlp";
     StandIns ytDlp(successorSetup);
-    ASSERT_TRUE(platform::RunDownloader({"x"}).started);
+    ASSERT_TRUE(RunFound({"x"}).started);
     EXPECT_TRUE(ytDlp.DownloaderRan());
 }
 
@@ -131,7 +149,7 @@ TEST(RunDownloader, NeverRunsAProgramFromTheWorkingDirectory)
     StandIns empty(nothing);
     const std::string saved = std::filesystem::current_path();
     std::filesystem::current_path(workingDirectory.Path());
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     std::filesystem::current_path(saved);
     EXPECT_FALSE(outcome.started);
     EXPECT_EQ(outcome.launchFailure.command, "youtube-dl");
@@ -146,7 +164,7 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
     nothing.pathAfter = "";
     {
         StandIns empty(nothing);
-        const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+        const platform::ProcessOutcome outcome = RunFound({"x"});
         EXPECT_FALSE(outcome.started);
         EXPECT_EQ(outcome.launchFailure.command, "youtube-dl");
         EXPECT_EQ(outcome.launchFailure.errorCode, ENOENT);
@@ -154,7 +172,7 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
     {
         StandIns notExecutable(nothing);
         WriteWholeFile(notExecutable.Folder() + "/youtube-dl", "#!/bin/sh\n");
-        const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+        const platform::ProcessOutcome outcome = RunFound({"x"});
         EXPECT_FALSE(outcome.started);
         EXPECT_EQ(outcome.launchFailure.command, "youtube-dl");
         EXPECT_EQ(outcome.launchFailure.errorCode, EACCES);
@@ -163,27 +181,11 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
         StandIns notAProgram(nothing);
         const std::string path = notAProgram.Folder() + "/youtube-dl";
         WriteWholeFile(path, std::string("\x7f" "ELF garbage", 12), true);
-        const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+        const platform::ProcessOutcome outcome = RunFound({"x"});
         EXPECT_FALSE(outcome.started);
         EXPECT_EQ(outcome.launchFailure.command, W(path));
         EXPECT_EQ(outcome.launchFailure.errorCode, ENOEXEC);
     }
-}
-
-TEST(RunDownloader, RunsInAGivenWorkingFolderMadeWhenMissing)
-{
-    StandIns standIns;
-    TempDir root;
-    const std::string folder = root.Path() + "/new/$HOME/deeper";
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"}, W(folder));
-    ASSERT_TRUE(outcome.started);
-    EXPECT_EQ(standIns.DownloaderFolder(), std::filesystem::canonical(folder).string());
-
-    WriteWholeFile(root.Path() + "/a file", "x");
-    const platform::ProcessOutcome blocked = platform::RunDownloader({"y"}, W(root.Path() + "/a file/inside"));
-    EXPECT_FALSE(blocked.started);
-    EXPECT_EQ(blocked.launchFailure.errorCode, ENOTDIR);
-    EXPECT_EQ(standIns.DownloaderArguments(), std::vector<std::string>{"x"}) << "the second run never started";
 }
 
 std::vector<std::string> WaitForOpenerArguments(const StandIns& standIns)
@@ -264,6 +266,96 @@ TEST(OpenFolder, ReportsAMissingOpener)
     EXPECT_FALSE(platform::OpenFolder(W("/tmp"), failure));
     EXPECT_EQ(failure.command, "xdg-open");
     EXPECT_EQ(failure.errorCode, ENOENT);
+}
+
+}  // namespace
+
+namespace {
+
+mode_t PermissionBits(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(PrivateFolder, IsFreshEmptyOnlyTheUsersAndGoesWithAllInItButNotWhatItLinksTo)
+{
+    TempDir outside;
+    WriteWholeFile(outside.Path() + "/keep", "kept");
+    std::string path;
+    {
+        platform::PrivateFolder folder;
+        ASSERT_EQ(folder.Error(), 0);
+        path = folder.Path().utf8_string();
+        EXPECT_EQ(PermissionBits(path), 0700u);
+        EXPECT_TRUE(FilesBelow(path).empty());
+        EXPECT_EQ(path.find_first_of("$%~"), std::string::npos) << path;
+
+        platform::PrivateFolder another;
+        EXPECT_NE(another.Path(), folder.Path());
+
+        int error = -1;
+        const wxString link = folder.LinkTo(W(outside.Path()), "folder", error);
+        ASSERT_EQ(error, 0);
+        EXPECT_EQ(link, W(path + "/folder"));
+        EXPECT_EQ(std::filesystem::canonical(path + "/folder"), std::filesystem::canonical(outside.Path()));
+        WriteWholeFile(path + "/left behind", "x");
+        std::filesystem::create_directories(path + "/a/b");
+        WriteWholeFile(path + "/a/b/c", "x");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadWholeFile(outside.Path() + "/keep"), "kept") << "the link was removed, not followed";
+}
+
+TEST(PrivateFolder, LinksToAFolderItMakesWhenMissingOrSaysWhyItCannot)
+{
+    TempDir root;
+    platform::PrivateFolder folder;
+    int error = -1;
+    const std::string target = root.Path() + "/new/$HOME/deeper";
+    const wxString link = folder.LinkTo(W(target), "folder", error);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(std::filesystem::canonical(link.utf8_string()), std::filesystem::canonical(target));
+
+    WriteWholeFile(root.Path() + "/a file", "x");
+    EXPECT_TRUE(folder.LinkTo(W(root.Path() + "/a file/inside"), "other", error).empty());
+    EXPECT_EQ(error, ENOTDIR);
+}
+
+TEST(PrivateFolder, IsNeverMadeWhereTheDownloaderWouldReadItsPathAsSyntax)
+{
+    TempDir root;
+    const std::string odd = root.MakeFolder("tmp $HOME %x");
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    for (const std::string& tmpdir : {odd, std::string("relative"), root.Path()}) {
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        platform::PrivateFolder folder;
+        ASSERT_EQ(folder.Error(), 0);
+        const std::string expectedParent = tmpdir == root.Path() ? root.Path() : "/tmp";
+        EXPECT_EQ(std::filesystem::path(folder.Path().utf8_string()).parent_path(), expectedParent) << tmpdir;
+    }
+    if (saved)
+        setenv("TMPDIR", savedValue.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+TEST(ConfigurationFolders, AreTheXdgFolderOrItsDefaultAndEtc)
+{
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/x/conf", 1);
+    EXPECT_EQ(platform::UserConfigurationFolders(), std::vector<wxString>{"/x/conf"});
+    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
+    EXPECT_EQ(platform::UserConfigurationFolders(), std::vector<wxString>{W(std::getenv("HOME")) + "/.config"});
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(platform::UserConfigurationFolders(), std::vector<wxString>{W(std::getenv("HOME")) + "/.config"});
+    EXPECT_EQ(platform::SystemConfigurationFolders(), std::vector<wxString>{"/etc"});
+    if (saved)
+        setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
 }
 
 }  // namespace
