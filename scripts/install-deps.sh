@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils)
 case "${1:-}" in
   --tests)
-    packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi
+    packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi python3-xlib
                desktop-file-utils appstream gettext)
     ;;
   --package)

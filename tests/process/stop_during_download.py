@@ -1,0 +1,197 @@
+#!/usr/bin/python3
+"""Ends the program in the middle of a download, as a user or the system does, and checks that the
+downloader and the child it started end with it.
+
+The program runs as built, with a stand-in downloader first on PATH that sleeps and starts a child
+that sleeps. The fields are found and filled through AT-SPI, as assistive technology would; buttons
+are clicked with the mouse (XTest), since an action invoked through AT-SPI would hold the program's
+accessibility connection for as long as the download runs; the close box is the window manager's
+close request.
+Needs a display and a D-Bus session bus (run it under dbus-run-session).
+Usage: stop_during_download.py PROGRAM
+"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from Xlib import X, display as xdisplay, protocol
+from Xlib.ext import xtest
+
+STAND_IN = """#!/bin/sh
+here=${0%/*}
+sleep 60 &
+echo $! > "$here/child-pid.tmp" && mv "$here/child-pid.tmp" "$here/child-pid"
+echo $$ > "$here/downloader-pid.tmp" && mv "$here/downloader-pid.tmp" "$here/downloader-pid"
+sleep 60
+"""
+QUESTION = "A download is running. Stop it and close Brindlewood?"
+
+
+def wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def is_running(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except FileNotFoundError:
+        return False
+
+
+def descendants(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def application_of(pid):
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.get_process_id() == pid and application.childCount:
+            return application
+    return None
+
+
+def control(application, role, name):
+    for node in descendants(application):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def click(node):
+    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    screen = xdisplay.Display()
+    xtest.fake_input(screen, X.MotionNotify, x=x + width // 2, y=y + height // 2)
+    screen.sync()
+    time.sleep(0.2)
+    xtest.fake_input(screen, X.ButtonPress, 1)
+    xtest.fake_input(screen, X.ButtonRelease, 1)
+    screen.sync()
+
+
+def request_close(pid):
+    """What a click on the close box makes the window manager send."""
+    screen = xdisplay.Display()
+    root = screen.screen().root
+    pid_atom = screen.intern_atom("_NET_WM_PID")
+    for window in root.query_tree().children:
+        pids = window.get_full_property(pid_atom, X.AnyPropertyType)
+        if pids and pids.value[0] == pid and window.get_wm_name() == "Brindlewood":
+            message = protocol.event.ClientMessage(
+                window=window, client_type=screen.intern_atom("WM_PROTOCOLS"),
+                data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+            window.send_event(message)
+            screen.flush()
+            return
+    raise AssertionError("no Brindlewood window to close")
+
+
+def answer_question(application, answer):
+    def the_question():
+        for node in descendants(application):
+            if node.getRoleName() in ("alert", "dialog") and any(
+                    QUESTION in (child.name or "") for child in descendants(node)):
+                return node
+        return None
+    question = wait_for(the_question, 10, "the question")
+    button = next(node for node in descendants(question)
+                  if node.getRoleName() == "push button" and node.name.replace("_", "") == answer)
+    click(button)
+
+
+def start_download(program, folder, own_group):
+    environment = dict(os.environ, PATH=folder + ":/usr/bin:/bin")
+    process = subprocess.Popen([program], env=environment, process_group=0 if own_group else None)
+    application = wait_for(lambda: application_of(process.pid), 20, "the program on the accessibility bus")
+    wait_for(lambda: control(application, "push button", "Download"), 10, "the dialog's controls")
+    control(application, "text", "URL").queryEditableText().setTextContents("https://example.org/v")
+    control(application, "text", "Folder").queryEditableText().setTextContents(folder)
+    time.sleep(0.3)
+    click(control(application, "push button", "Download"))
+    read = lambda name: open(os.path.join(folder, name)).read().strip()
+    wait_for(lambda: all(os.path.exists(os.path.join(folder, f)) for f in ("downloader-pid", "child-pid")),
+             10, "the stand-in downloader and its child")
+    return process, application, [int(read("downloader-pid")), int(read("child-pid"))]
+
+
+def run_case(program, name, own_group, end):
+    with tempfile.TemporaryDirectory() as folder:
+        downloader = os.path.join(folder, "youtube-dl")
+        with open(downloader, "w") as script:
+            script.write(STAND_IN)
+        os.chmod(downloader, 0o755)
+        process, application, started = start_download(program, folder, own_group)
+        try:
+            expected_status = end(process, application)
+            status = process.wait(timeout=10)
+            failures = []
+            if status != expected_status:
+                failures.append(f"ended with {status}, not {expected_status}")
+            deadline = time.monotonic() + 5
+            while any(map(is_running, started)) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            left = [pid for pid in started if is_running(pid)]
+            if left:
+                failures.append(f"still running: {left}")
+            print(f"{name}: {'; '.join(failures) or 'ok'}")
+            return not failures
+        finally:
+            for pid in started + [process.pid]:
+                if is_running(pid):
+                    os.kill(pid, signal.SIGKILL)
+
+
+def close_and_answer_yes(process, application):
+    request_close(process.pid)
+    answer_question(application, "Yes")
+    return 255
+
+
+def close_answer_no_then_terminate(process, application):
+    request_close(process.pid)
+    answer_question(application, "No")
+    time.sleep(1)
+    if process.poll() is not None:
+        raise AssertionError("the program ended although the answer was No")
+    process.send_signal(signal.SIGTERM)
+    return -signal.SIGTERM
+
+
+def ctrl_c_in_the_terminal(process, application):
+    os.killpg(process.pid, signal.SIGINT)  # a terminal signals its whole foreground group
+    return -signal.SIGINT
+
+
+def hang_up(process, application):
+    process.send_signal(signal.SIGHUP)
+    return -signal.SIGHUP
+
+
+def main():
+    program = sys.argv[1]
+    cases = [
+        ("close box answered Yes", False, close_and_answer_yes),
+        ("close box answered No, then SIGTERM", False, close_answer_no_then_terminate),
+        ("Ctrl-C in the terminal", True, ctrl_c_in_the_terminal),
+        ("SIGHUP", False, hang_up),
+    ]
+    results = [run_case(program, *case) for case in cases]
+    passed = sum(results)
+    print(f"{passed} passed, {len(results) - passed} failed")
+    return 0 if all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
