@@ -70,9 +70,8 @@ def control(application, role, name):
     return None
 
 
-def click(node):
+def click(screen, node):
     x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    screen = xdisplay.Display()
     xtest.fake_input(screen, X.MotionNotify, x=x + width // 2, y=y + height // 2)
     screen.sync()
     time.sleep(0.2)
@@ -81,9 +80,8 @@ def click(node):
     screen.sync()
 
 
-def request_close(pid):
+def request_close(screen, pid):
     """What a click on the close box makes the window manager send."""
-    screen = xdisplay.Display()
     root = screen.screen().root
     pid_atom = screen.intern_atom("_NET_WM_PID")
     for window in root.query_tree().children:
@@ -98,7 +96,7 @@ def request_close(pid):
     raise AssertionError("no Brindlewood window to close")
 
 
-def answer_question(application, answer):
+def answer_question(screen, application, answer):
     def the_question():
         for node in descendants(application):
             if node.getRoleName() in ("alert", "dialog") and any(
@@ -108,10 +106,10 @@ def answer_question(application, answer):
     question = wait_for(the_question, 10, "the question")
     button = next(node for node in descendants(question)
                   if node.getRoleName() == "push button" and node.name.replace("_", "") == answer)
-    click(button)
+    click(screen, button)
 
 
-def start_download(program, folder, own_group):
+def start_download(screen, program, folder, own_group):
     environment = dict(os.environ, PATH=folder + ":/usr/bin:/bin")
     process = subprocess.Popen([program], env=environment, process_group=0 if own_group else None)
     application = wait_for(lambda: application_of(process.pid), 20, "the program on the accessibility bus")
@@ -119,22 +117,22 @@ def start_download(program, folder, own_group):
     control(application, "text", "URL").queryEditableText().setTextContents("https://example.org/v")
     control(application, "text", "Folder").queryEditableText().setTextContents(folder)
     time.sleep(0.3)
-    click(control(application, "push button", "Download"))
+    click(screen, control(application, "push button", "Download"))
     read = lambda name: open(os.path.join(folder, name)).read().strip()
     wait_for(lambda: all(os.path.exists(os.path.join(folder, f)) for f in ("downloader-pid", "child-pid")),
              10, "the stand-in downloader and its child")
     return process, application, [int(read("downloader-pid")), int(read("child-pid"))]
 
 
-def run_case(program, name, own_group, end):
+def run_case(screen, program, name, own_group, end):
     with tempfile.TemporaryDirectory() as folder:
         downloader = os.path.join(folder, "youtube-dl")
         with open(downloader, "w") as script:
             script.write(STAND_IN)
         os.chmod(downloader, 0o755)
-        process, application, started = start_download(program, folder, own_group)
+        process, application, started = start_download(screen, program, folder, own_group)
         try:
-            expected_status = end(process, application)
+            expected_status = end(screen, process, application)
             status = process.wait(timeout=10)
             failures = []
             if status != expected_status:
@@ -153,15 +151,15 @@ def run_case(program, name, own_group, end):
                     os.kill(pid, signal.SIGKILL)
 
 
-def close_and_answer_yes(process, application):
-    request_close(process.pid)
-    answer_question(application, "Yes")
+def close_and_answer_yes(screen, process, application):
+    request_close(screen, process.pid)
+    answer_question(screen, application, "Yes")
     return 255
 
 
-def close_answer_no_then_terminate(process, application):
-    request_close(process.pid)
-    answer_question(application, "No")
+def close_answer_no_then_terminate(screen, process, application):
+    request_close(screen, process.pid)
+    answer_question(screen, application, "No")
     time.sleep(1)
     if process.poll() is not None:
         raise AssertionError("the program ended although the answer was No")
@@ -169,12 +167,12 @@ def close_answer_no_then_terminate(process, application):
     return -signal.SIGTERM
 
 
-def ctrl_c_in_the_terminal(process, application):
+def ctrl_c_in_the_terminal(screen, process, application):
     os.killpg(process.pid, signal.SIGINT)  # a terminal signals its whole foreground group
     return -signal.SIGINT
 
 
-def hang_up(process, application):
+def hang_up(screen, process, application):
     process.send_signal(signal.SIGHUP)
     return -signal.SIGHUP
 
@@ -187,7 +185,9 @@ def main():
         ("Ctrl-C in the terminal", True, ctrl_c_in_the_terminal),
         ("SIGHUP", False, hang_up),
     ]
-    results = [run_case(program, *case) for case in cases]
+    screen = xdisplay.Display()
+    results = [run_case(screen, program, *case) for case in cases]
+    screen.close()
     passed = sum(results)
     print(f"{passed} passed, {len(results) - passed} failed")
     return 0 if all(results) else 1
