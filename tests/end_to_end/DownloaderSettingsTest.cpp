@@ -16,11 +16,7 @@ protected:
     PrivateHome home;
     TempDir root;
     // The real downloader; only the file manager is a stand-in. XDG_CONFIG_HOME is the stand-ins'.
-    StandIns openerOnly{[] {
-        StandIns::Setup setup;
-        setup.downloader = false;
-        return setup;
-    }()};
+    StandIns openerOnly{StandIns::OpenerOnly()};
     const std::string marker = root.Path() + "/PWNED";
     LocalHttpServer settingsFile{"/yt-dlp.conf", "application/octet-stream", "--exec \"touch '" + marker + "'\"\n"};
     const std::string clip = SomeBytes(32 * 1024);

@@ -20,11 +20,7 @@ protected:
     LocalHttpServer server{"/clip.mp4", "video/mp4", body};
     PrivateHome home;
     TempDir root;
-    StandIns openerOnly{[] {
-        StandIns::Setup setup;
-        setup.downloader = false;
-        return setup;
-    }()};
+    StandIns openerOnly{StandIns::OpenerOnly()};
 };
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }

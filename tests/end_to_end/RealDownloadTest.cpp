@@ -17,9 +17,7 @@ TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
     LocalHttpServer server("/sample%20clip.mp4", "video/mp4", body);
     PrivateHome home;
     // The real downloader from the system; only the file manager is a stand-in.
-    StandIns::Setup openerOnly;
-    openerOnly.downloader = false;
-    StandIns standIns(openerOnly);
+    StandIns standIns(StandIns::OpenerOnly());
 
     TempDir root;
     const std::string folder = root.MakeFolder("my %(id)s 100% \xc3\xa9t\xc3\xa9");

@@ -20,6 +20,13 @@ public:
         bool opener = true;
         std::string pathAfter = "/usr/bin:/bin";
     };
+    // The file manager alone, so that the system's real downloader runs.
+    static Setup OpenerOnly()
+    {
+        Setup setup;
+        setup.downloader = false;
+        return setup;
+    }
 
     StandIns();
     explicit StandIns(const Setup& setup);
