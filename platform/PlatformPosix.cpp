@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include "platform/ErrorTail.h"
+#include "platform/ProgramSearch.h"
 
 #include <wx/filefn.h>
 
@@ -31,10 +32,6 @@ const wxChar PathSeparator = wxT('/');
 
 namespace {
 
-const char DownloaderName[] = "youtube-dl";
-// Debian ships youtube-dl as an empty package that installs only its maintained successor, which
-// takes the same arguments.
-const char DownloaderSuccessorName[] = "yt-dlp";
 const char FileManagerOpenerName[] = "xdg-open";
 
 std::string ToBytes(const wxString& text) { return std::string(text.utf8_str()); }
@@ -49,73 +46,25 @@ std::string DirectoryOfThisProgram()
     return program.substr(0, program.rfind('/'));
 }
 
-// PATH entries that are not absolute (including the empty entry, which means the working
-// directory) are skipped: a download folder is no place to pick up programs from.
-std::vector<std::string> SearchPathDirectories()
+std::vector<wxString> SearchPathDirectories()
 {
-    std::vector<std::string> directories;
     const char* path = std::getenv("PATH");
-    if (!path)
-        return directories;
-    const std::string entries(path);
-    std::size_t start = 0;
-    while (start <= entries.size()) {
-        std::size_t end = entries.find(':', start);
-        if (end == std::string::npos)
-            end = entries.size();
-        const std::string entry = entries.substr(start, end - start);
-        if (!entry.empty() && entry[0] == '/')
-            directories.push_back(entry);
-        start = end + 1;
-    }
-    return directories;
+    return AbsoluteSearchFolders(path ? wxString::FromUTF8(path) : wxString(), wxT(':'),
+                                 [](const wxString& entry) { return entry[0] == wxT('/'); });
 }
 
-struct ProgramLookup {
-    std::string path;
-    int errorCode = ENOENT;  // when path is empty
-};
-
-// Like the shell's search: the first executable regular file wins; a match that is not executable
-// turns "not found" into "permission denied".
-ProgramLookup FindProgram(const std::string& name, const std::vector<std::string>& directories)
+// Like the shell's search: the first executable regular file wins.
+Candidate Probe(const wxString& path)
 {
-    ProgramLookup lookup;
-    for (const std::string& directory : directories) {
-        const std::string candidate = directory + "/" + name;
-        struct stat info {};
-        if (stat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            lookup.path = candidate;
-            return lookup;
-        }
-        lookup.errorCode = EACCES;
-    }
-    return lookup;
+    struct stat info {};
+    const std::string bytes = ToBytes(path);
+    if (stat(bytes.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Candidate::Missing;
+    return access(bytes.c_str(), X_OK) == 0 ? Candidate::Runnable : Candidate::NotRunnable;
 }
 
-struct DownloaderLookup {
-    ProgramLookup program;
-    const char* name = DownloaderName;
-};
-
-DownloaderLookup LookForDownloader()
-{
-    std::vector<std::string> directories = SearchPathDirectories();
-    const std::string ownDirectory = DirectoryOfThisProgram();
-    if (!ownDirectory.empty())
-        directories.insert(directories.begin(), ownDirectory);
-    DownloaderLookup downloader{FindProgram(DownloaderName, directories), DownloaderName};
-    if (!downloader.program.path.empty())
-        return downloader;
-    const ProgramLookup successor = FindProgram(DownloaderSuccessorName, directories);
-    if (!successor.path.empty())
-        return {successor, DownloaderSuccessorName};
-    if (successor.errorCode == EACCES)
-        downloader.program.errorCode = EACCES;
-    return downloader;
-}
+// A match that is not executable turns "not found" into "permission denied".
+int NotFoundError(const ProgramSearchResult& found) { return found.sawNotRunnable ? EACCES : ENOENT; }
 
 class FileDescriptor {
 public:
@@ -425,12 +374,13 @@ wxString AbsoluteFolder(const wxString& folder)
 
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
-    const DownloaderLookup lookup = LookForDownloader();
-    if (lookup.program.path.empty()) {
-        failure = {DownloaderName, lookup.program.errorCode};
+    const ProgramSearchResult found = SearchForDownloader(wxString::FromUTF8(DirectoryOfThisProgram()),
+                                                          SearchPathDirectories(), wxString(), PathSeparator, Probe);
+    if (found.path.empty()) {
+        failure = {DownloaderProgramName(wxString()), NotFoundError(found)};
         return false;
     }
-    downloader = {wxString::FromUTF8(lookup.program.path), lookup.name};
+    downloader = {found.path, found.name};
     return true;
 }
 
@@ -527,9 +477,10 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 
 bool OpenFolder(const wxString& folder, LaunchFailure& failure)
 {
-    const ProgramLookup opener = FindProgram(FileManagerOpenerName, SearchPathDirectories());
+    const ProgramSearchResult opener =
+        SearchFolders(SearchPathDirectories(), FileManagerOpenerName, wxString(), PathSeparator, Probe);
     if (opener.path.empty()) {
-        failure = {FileManagerOpenerName, opener.errorCode};
+        failure = {FileManagerOpenerName, NotFoundError(opener)};
         return false;
     }
     const std::string path = ToBytes(AbsoluteFolder(folder));
@@ -539,9 +490,9 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
     }
     SpawnSetup setup;
     pid_t pid = 0;
-    const int spawnError = setup.Spawn(pid, {opener.path, path});
+    const int spawnError = setup.Spawn(pid, {ToBytes(opener.path), path});
     if (spawnError != 0) {
-        failure = {wxString::FromUTF8(opener.path), spawnError};
+        failure = {opener.path, spawnError};
         return false;
     }
     // Nobody waits for the file manager, but its end must still be collected.

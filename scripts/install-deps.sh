@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs with apt-get what Brindlewood needs and this machine lacks: what it takes to build and
 # run the program; with --tests also what the test suite needs, and with --package what it takes to
-# make and check the Debian package, and with --bench what the benchmark needs.
+# make and check the Debian package, with --bench what the benchmark needs, and with --windows what it
+# takes to cross-build the Windows program, its tests and installer and to run them under Wine.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils)
 case "${1:-}" in
+  --windows)
+    packages=(make cmake g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev xz-utils
+              wine64 wine xvfb xauth nsis zip icoutils)
+    ;;
   --tests)
     packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi python3-xlib
                desktop-file-utils appstream gettext)
@@ -30,5 +35,5 @@ fi
 
 echo "Installing: ${missing[*]}"
 as_root="$(dirname "$0")/as-root.sh"
-bash "$as_root" apt-get update
-bash "$as_root" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+bash "$as_root" apt-get -o DPkg::Lock::Timeout=900 update
+bash "$as_root" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"

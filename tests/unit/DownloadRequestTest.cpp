@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-
 namespace {
 
 wxString W(const char* utf8) { return wxString::FromUTF8(utf8); }
@@ -42,29 +39,31 @@ TEST(CheckDownloadInput, ReportsTheFolderFirstThenAShortAddress)
 struct ArgumentsCase {
     const char* folder;
     const char* address;
-    const char* expectedTemplate;
+    const char* expectedFolderPart;  // the template is this, the system's separator, then the title
 };
 
 TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddress)
 {
     const ArgumentsCase cases[] = {
-        {"/home/a/Videos", "https://example.org/watch?v=1", "/home/a/Videos/%(title)s.%(ext)s"},
-        {"/home/a/My Videos", "https://example.org/a b", "/home/a/My Videos/%(title)s.%(ext)s"},
-        {"/data/100% real", "abcd", "/data/100%% real/%(title)s.%(ext)s"},
-        {"/data/%(id)s", "abcd", "/data/%%(id)s/%(title)s.%(ext)s"},
-        {"/data/%%", "abcd", "/data/%%%%/%(title)s.%(ext)s"},
-        {"/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91", "abcd", "/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91/%(title)s.%(ext)s"},
-        {"/home/a/", "abcd", "/home/a//%(title)s.%(ext)s"},  // the separator is added all the same
-        {"/", "abcd", "//%(title)s.%(ext)s"},
-        {"/q/it's \"x\" \\y", "abcd", "/q/it's \"x\" \\y/%(title)s.%(ext)s"},
-        {"/tmp", "--exec=touch pwned", "/tmp/%(title)s.%(ext)s"},
-        {"/tmp", "-abc", "/tmp/%(title)s.%(ext)s"},
-        {"/tmp", "    ", "/tmp/%(title)s.%(ext)s"},
-        {"/tmp", "a'b\"c\\d $(x) `y` ;z", "/tmp/%(title)s.%(ext)s"},
+        {"/home/a/Videos", "https://example.org/watch?v=1", "/home/a/Videos"},
+        {"/home/a/My Videos", "https://example.org/a b", "/home/a/My Videos"},
+        {"/data/100% real", "abcd", "/data/100%% real"},
+        {"/data/%(id)s", "abcd", "/data/%%(id)s"},
+        {"/data/%%", "abcd", "/data/%%%%"},
+        {"/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91", "abcd", "/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91"},
+        {"/home/a/", "abcd", "/home/a/"},  // the separator is added all the same
+        {"/", "abcd", "/"},
+        {"C:\\", "abcd", "C:\\"},
+        {"/q/it's \"x\" \\y", "abcd", "/q/it's \"x\" \\y"},
+        {"/tmp", "--exec=touch pwned", "/tmp"},
+        {"/tmp", "-abc", "/tmp"},
+        {"/tmp", "    ", "/tmp"},
+        {"/tmp", "a'b\"c\\d $(x) `y` ;z", "/tmp"},
     };
     for (const ArgumentsCase& c : cases) {
         SCOPED_TRACE(std::string("folder='") + c.folder + "' address='" + c.address + "'");
-        const std::vector<wxString> expected{"-o", W(c.expectedTemplate), "--", W(c.address)};
+        const wxString expectedTemplate = W(c.expectedFolderPart) + platform::PathSeparator + "%(title)s.%(ext)s";
+        const std::vector<wxString> expected{"-o", expectedTemplate, "--", W(c.address)};
         EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address)), expected);
     }
 }
@@ -147,13 +146,6 @@ platform::ProcessOutcome Killed(int signalNumber, std::string lastLine = {})
     return outcome;
 }
 
-platform::ProcessOutcome NotStarted(const char* command, int errorCode)
-{
-    platform::ProcessOutcome outcome;
-    outcome.launchFailure = {command, errorCode};
-    return outcome;
-}
-
 TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
 {
     const FailureCase cases[] = {
@@ -162,15 +154,11 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
         {"last line without an error line", Exited(2, "", "usage: youtube-dl [OPTIONS] URL"),
          "Download failed: usage: youtube-dl [OPTIONS] URL"},
         {"only a status", Exited(3), "Download failed: the downloader ended with exit status 3"},
-        {"killed", Killed(SIGKILL), "Download failed: the downloader was stopped by signal 9"},
-        {"killed after a message", Killed(SIGTERM, "Terminated"), "Download failed: Terminated"},
+        {"killed", Killed(9), "Download failed: the downloader was stopped by signal 9"},
+        {"killed after a message", Killed(15, "Terminated"), "Download failed: Terminated"},
         {"Latin-1 bytes kept", Exited(1, "ERROR: caf\xe9 cr\xe8me"),
          "Download failed: ERROR: caf\xc3\xa9 cr\xc3\xa8me"},
         {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"), "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
-        {"not found", NotStarted("youtube-dl", ENOENT),
-         "Execution of command 'youtube-dl' failed (error 2: No such file or directory)"},
-        {"not executable", NotStarted("youtube-dl", EACCES),
-         "Execution of command 'youtube-dl' failed (error 13: Permission denied)"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

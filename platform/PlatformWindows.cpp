@@ -1,0 +1,354 @@
+// The platform layer on Windows: programs are looked up by hand (never in the working folder, which
+// CreateProcess would search for a bare name) and started by full path with a command line quoted
+// for the C runtime's parser, never through cmd.exe.
+#include "platform/Platform.h"
+
+#include "platform/ErrorTail.h"
+#include "platform/ProgramSearch.h"
+#include "platform/WindowsCommandLine.h"
+
+#include <wx/filefn.h>
+
+#include <windows.h>
+
+#include <memory>
+
+namespace platform {
+
+const wxChar PathSeparator = wxT('\\');
+
+namespace {
+
+const wxChar ProgramSuffix[] = wxT(".exe");
+const wxChar FileManagerName[] = wxT("explorer");
+
+// How long the reader sleeps when neither pipe has anything: short against a download, long enough
+// to cost nothing while a slow one runs.
+constexpr DWORD IdleWaitMs = 20;
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = nullptr) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+    HANDLE Get() const { return handle_; }
+    HANDLE* Receive()
+    {
+        Close();
+        return &handle_;
+    }
+    bool IsOpen() const { return handle_ != nullptr; }
+    void Close()
+    {
+        if (handle_)
+            CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool IsSlash(wxChar c) { return c == wxT('\\') || c == wxT('/'); }
+
+bool HasDrive(const wxString& path)
+{
+    return path.length() >= 2 && path[1] == wxT(':') && wxIsalpha(path[0]);
+}
+
+// "C:\..." or a UNC path "\\server\share\...": nothing to resolve.
+bool IsFullyQualified(const wxString& path)
+{
+    return (HasDrive(path) && path.length() >= 3 && IsSlash(path[2]))
+           || (path.length() >= 2 && IsSlash(path[0]) && IsSlash(path[1]));
+}
+
+wxString JoinPath(const wxString& folder, const wxString& name)
+{
+    return !folder.empty() && IsSlash(folder.Last()) ? folder + name : folder + PathSeparator + name;
+}
+
+wxString FolderOfThisProgram()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return wxString(path.substr(0, path.find_last_of(L"\\/")));
+}
+
+wxString WindowsFolder()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? wxString(folder, length) : wxString();
+}
+
+wxString EnvironmentVariable(const wchar_t* name)
+{
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0)
+        return {};
+    std::wstring value(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+    value.resize(length < size ? length : 0);
+    return wxString(value);
+}
+
+// PATH entries may be quoted to hold a ';'-free folder with blanks; the quotes are not part of it.
+std::vector<wxString> SearchPathFolders()
+{
+    std::vector<wxString> folders;
+    for (wxString folder : AbsoluteSearchFolders(EnvironmentVariable(L"PATH"), wxT(';'), [](const wxString& entry) {
+             wxString unquoted = entry;
+             unquoted.Replace(wxT("\""), wxEmptyString);
+             return IsFullyQualified(unquoted);
+         })) {
+        folder.Replace(wxT("\""), wxEmptyString);
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+// Any file will do: Windows has no execute permission to check, and CreateProcess reports a file
+// that is not a program.
+Candidate Probe(const wxString& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.wc_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Candidate::Missing;
+    return Candidate::Runnable;
+}
+
+// 0 when the path names an existing folder, otherwise why not.
+DWORD FolderError(const wxString& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.wc_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError();
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ERROR_DIRECTORY;
+}
+
+// Like `mkdir -p`: returns 0, or the error that kept a folder of the path from being made. The
+// root of the path (a drive or a UNC share) is never made.
+DWORD MakeFolders(const wxString& path)
+{
+    std::size_t start = HasDrive(path) ? 3 : 0;
+    if (path.StartsWith(wxT("\\\\")) || path.StartsWith(wxT("//"))) {
+        const std::size_t share = path.find_first_of(wxT("\\/"), 2);
+        start = share == wxString::npos ? path.length() : path.find_first_of(wxT("\\/"), share + 1);
+    }
+    for (std::size_t end = path.find_first_of(wxT("\\/"), start);; end = path.find_first_of(wxT("\\/"), end + 1)) {
+        const wxString prefix = path.substr(0, end);
+        if (!prefix.empty() && !CreateDirectoryW(prefix.wc_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return GetLastError();
+        if (end == wxString::npos)
+            return FolderError(path);
+    }
+}
+
+// Pipes whose write ends the child inherits; the read ends stay here.
+struct ChildOutput {
+    Handle read, write;
+    bool Open()
+    {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        if (!CreatePipe(read.Receive(), write.Receive(), &inheritable, 65536))
+            return false;
+        return SetHandleInformation(read.Get(), HANDLE_FLAG_INHERIT, 0) != 0;
+    }
+};
+
+// Only the handles named here reach the child, whatever else this process holds open.
+class InheritedHandles {
+public:
+    explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles))
+    {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_ = std::make_unique<char[]>(size);
+        list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.get());
+        ready_ = InitializeProcThreadAttributeList(list_, 1, 0, &size)
+                 && UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                              handles_.size() * sizeof(HANDLE), nullptr, nullptr);
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+    ~InheritedHandles()
+    {
+        if (list_)
+            DeleteProcThreadAttributeList(list_);
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST List() const { return ready_ ? list_ : nullptr; }
+
+private:
+    std::vector<HANDLE> handles_;
+    std::unique_ptr<char[]> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+    bool ready_ = false;
+};
+
+// Reads what the pipe holds now, without blocking. Returns whether anything came; closes the pipe
+// once its writers have all gone.
+template <class Sink>
+bool Drain(Handle& pipe, Sink&& sink)
+{
+    bool readSome = false;
+    char buffer[65536];
+    while (pipe.IsOpen()) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr)) {
+            pipe.Close();
+            break;
+        }
+        if (available == 0)
+            break;
+        DWORD count = 0;
+        if (!ReadFile(pipe.Get(), buffer, available < sizeof buffer ? available : sizeof buffer, &count, nullptr)) {
+            pipe.Close();
+            break;
+        }
+        sink(buffer, count);
+        readSome = true;
+    }
+    return readSome;
+}
+
+// Reads both pipes until the child has ended, discarding standard output and keeping what
+// ErrorTail wants of standard error. The end is the process's, not the pipes': something it
+// started may hold them open long after.
+DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, ErrorTail& tail)
+{
+    auto discard = [](const char*, std::size_t) {};
+    auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
+    for (;;) {
+        const bool busy = Drain(output, discard) | Drain(errors, keepTail);
+        const DWORD wait = output.IsOpen() || errors.IsOpen() ? (busy ? 0 : IdleWaitMs) : INFINITE;
+        if (WaitForSingleObject(process, wait) != WAIT_TIMEOUT)
+            break;
+    }
+    Drain(errors, keepTail);
+    tail.Finish();
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process, &exitCode);
+    return exitCode;
+}
+
+}  // namespace
+
+wxString AbsoluteFolder(const wxString& folder)
+{
+    if (IsFullyQualified(folder))
+        return folder;
+    // "C:Videos" and "\Videos" depend on a drive's current folder: the system knows it.
+    if (HasDrive(folder) || (!folder.empty() && IsSlash(folder[0]))) {
+        const DWORD size = GetFullPathNameW(folder.wc_str(), 0, nullptr, nullptr);
+        std::wstring full(size, L'\0');
+        const DWORD length = GetFullPathNameW(folder.wc_str(), size, full.data(), nullptr);
+        if (length > 0 && length < size)
+            return wxString(full.c_str(), length);
+    }
+    return JoinPath(wxGetCwd(), folder);
+}
+
+ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxString& workingFolder)
+{
+    ProcessOutcome outcome;
+    const ProgramSearchResult downloader =
+        FindDownloader(FolderOfThisProgram(), SearchPathFolders(), ProgramSuffix, PathSeparator, Probe);
+    if (downloader.path.empty()) {
+        outcome.launchFailure = {DownloaderProgramName(ProgramSuffix), ERROR_FILE_NOT_FOUND};
+        return outcome;
+    }
+    auto failed = [&](DWORD error) {
+        outcome.launchFailure = {downloader.path, static_cast<int>(error)};
+        return outcome;
+    };
+
+    if (!workingFolder.empty())
+        if (const DWORD folderError = MakeFolders(workingFolder))
+            return failed(folderError);
+
+    ChildOutput output, errors;
+    if (!output.Open() || !errors.Open())
+        return failed(GetLastError());
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                             0, nullptr));
+    if (!input.IsOpen())
+        return failed(GetLastError());
+
+    InheritedHandles inherited({input.Get(), output.write.Get(), errors.write.Get()});
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input.Get();
+    startup.StartupInfo.hStdOutput = output.write.Get();
+    startup.StartupInfo.hStdError = errors.write.Get();
+    startup.lpAttributeList = inherited.List();
+
+    wxString commandLine = WindowsCommandLine(downloader.path, arguments);
+    std::wstring mutableCommandLine(commandLine.wc_str());
+    PROCESS_INFORMATION process{};
+    const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT
+                        | (startup.lpAttributeList ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    const BOOL created = CreateProcessW(downloader.path.wc_str(), mutableCommandLine.data(), nullptr, nullptr, TRUE,
+                                        flags, nullptr, workingFolder.empty() ? nullptr : workingFolder.wc_str(),
+                                        &startup.StartupInfo, &process);
+    const DWORD createError = GetLastError();
+    output.write.Close();
+    errors.write.Close();
+    input.Close();
+    if (!created)
+        return failed(createError);
+    Handle processHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    outcome.started = true;
+
+    ErrorTail tail;
+    outcome.exitStatus = static_cast<int>(WaitReading(processHandle.Get(), output.read, errors.read, tail));
+    outcome.exitedNormally = true;
+    outcome.lastErrorLine = tail.LastErrorLine();
+    outcome.lastStandardErrorLine = tail.LastNonBlankLine();
+    return outcome;
+}
+
+bool OpenFolder(const wxString& folder, LaunchFailure& failure)
+{
+    std::vector<wxString> folders = SearchPathFolders();
+    folders.push_back(WindowsFolder());
+    const ProgramSearchResult opener =
+        SearchFolders(folders, FileManagerName + wxString(ProgramSuffix), PathSeparator, Probe);
+    if (opener.path.empty()) {
+        failure = {FileManagerName, ERROR_FILE_NOT_FOUND};
+        return false;
+    }
+    const wxString path = AbsoluteFolder(folder);
+    if (const DWORD pathError = FolderError(path)) {
+        failure = {wxString(FileManagerName) + wxT(" ") + path, static_cast<int>(pathError)};
+        return false;
+    }
+    std::wstring commandLine(WindowsCommandLine(opener.path, {path}).wc_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(opener.path.wc_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        nullptr, nullptr, &startup, &process)) {
+        failure = {opener.path, static_cast<int>(GetLastError())};
+        return false;
+    }
+    // Nobody waits for the file manager.
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program on Debian: installs what is missing, builds libpng and the
+# toolkit (wxMSW, static) once into a cache outside the checkout, then the program, its tests and
+# its installer into build-windows/ (or $BUILD_DIR).
+# Usage: build-windows.sh [--toolkit-only] [CMAKE OPTION...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/windows/toolkit.sh
+
+toolkit_only=false
+if [[ "${1:-}" == "--toolkit-only" ]]; then
+  toolkit_only=true
+  shift
+fi
+
+bash scripts/install-deps.sh --windows
+prefix="$(toolkit_prefix)"
+if [[ ! -f "$prefix/.complete" ]]; then
+  build_toolkit "$prefix"
+fi
+if $toolkit_only; then
+  echo "$prefix"
+  exit 0
+fi
+
+build_dir="${BUILD_DIR:-build-windows}"
+cmake -S . -B "$build_dir" \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
+  -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "$@"
+cmake --build "$build_dir" --parallel "$(nproc)"

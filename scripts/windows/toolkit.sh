@@ -1,0 +1,75 @@
+# Sourced by build-windows.sh: the static libpng and wxMSW that the Windows program links, built
+# from Debian's own source packages and kept under a cache folder named after everything that
+# shapes the result, so that a second build reuses them and a change of version or option does not.
+
+cache_root="${BRINDLEWOOD_WINDOWS_CACHE:-/var/cache/brindlewood-windows}"
+host=x86_64-w64-mingw32
+wx_package=wxwidgets3.2
+png_package=libpng1.6
+
+wx_options=(--host="$host" --with-msw --disable-shared --disable-debug_info
+  --with-zlib=sys --with-libpng=sys --without-libjpeg --without-libtiff --without-expat
+  --without-liblzma --without-regex --without-opengl --disable-xrc --disable-html --disable-aui
+  --disable-stc --disable-richtext --disable-propgrid --disable-ribbon --disable-mediactrl
+  --disable-webview --disable-sockets)
+
+# apt-get reading only the cache's own deb-src list, so the system's sources stay as they are.
+private_apt() {
+  local apt_dir="$cache_root/apt"
+  apt-get -o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$apt_dir" \
+    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" "$@"
+}
+
+# The first Debian mirror the system's own sources name, for the source packages.
+debian_mirror() {
+  local mirror
+  mirror="$(grep -rhoE '(URIs:[[:space:]]*|^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?)https?://[^[:space:]]+/debian/?' \
+    /etc/apt/sources.list /etc/apt/sources.list.d 2>/dev/null | grep -oE 'https?://[^[:space:]]+' | head -n 1 || true)"
+  echo "${mirror:-http://deb.debian.org/debian}"
+}
+
+fetch_sources() {
+  local apt_dir="$cache_root/apt" suite
+  suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$cache_root/src"
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$(debian_mirror)" "$suite" > "$apt_dir/src.sources"
+  if ! ls "$cache_root/src/${wx_package}"_*.orig.tar.* "$cache_root/src/${png_package}"_*.orig.tar.* >/dev/null 2>&1; then
+    private_apt update
+    (cd "$cache_root/src" && private_apt source --download-only "$wx_package" "$png_package")
+  fi
+}
+
+source_tarball() {
+  ls "$cache_root/src/$1"_*.orig.tar.* | sort -V | tail -n 1
+}
+
+# The cache key: both source versions, the compiler's version and every option.
+toolkit_prefix() {
+  fetch_sources >&2
+  local key
+  key="$( { basename "$(source_tarball "$wx_package")"; basename "$(source_tarball "$png_package")"
+            "$host-g++-posix" --version | head -n 1; printf '%s\n' "${wx_options[@]}"; } | sha256sum | cut -c1-16)"
+  local wx_version
+  wx_version="$(basename "$(source_tarball "$wx_package")" | sed -E 's/^[^_]+_([^+]+).*/\1/')"
+  echo "$cache_root/wxmsw-$wx_version-$key"
+}
+
+build_toolkit() {
+  local prefix="$1" work
+  work="$(mktemp -d "$cache_root/build.XXXXXX")"
+  trap 'rm -rf "$work"' RETURN
+  rm -rf "$prefix"
+  export CC="$host-gcc-posix" CXX="$host-g++-posix"
+
+  tar -xf "$(source_tarball "$png_package")" -C "$work"
+  (cd "$work"/libpng-* && ./configure --host="$host" --prefix="$prefix" --disable-shared \
+     CPPFLAGS="-I/usr/$host/include" LDFLAGS="-L/usr/$host/lib" && make -j"$(nproc)" && make install)
+
+  tar -xf "$(source_tarball "$wx_package")" -C "$work"
+  mkdir "$work/wx-build"
+  (cd "$work/wx-build" && "$(echo "$work"/wxWidgets-*)/configure" --prefix="$prefix" "${wx_options[@]}" \
+     CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+     && make -j"$(nproc)" && make install)
+  touch "$prefix/.complete"
+}

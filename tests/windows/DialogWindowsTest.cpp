@@ -1,0 +1,222 @@
+// The real dialog on Windows (under Wine in CI), with the stand-in program as the downloader and the
+// file manager: what the downloader receives by either parser, the input errors, the busy dialog and
+// its moving gauge, the file manager after the download, and the failure boxes.
+#include "support/DialogFixture.h"
+#include "support/StandInsWindows.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filepicker.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using DialogWindows = DialogTest;
+
+std::vector<std::string> ExpectedArguments(const std::string& folder, const std::string& address)
+{
+    std::string escaped;
+    for (char c : folder)
+        escaped += c == '%' ? std::string("%%") : std::string(1, c);
+    return {"-o", escaped + "\\%(title)s.%(ext)s", "--", address};
+}
+
+TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
+{
+    TempDir root;
+    const std::string folders[] = {
+        root.MakeFolder("My Videos"),
+        root.MakeFolder("100% it's ^&|"),
+        root.MakeFolder("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"),
+        root.Path() + "\\typed, not there",
+        root.MakeFolder("ends in a backslash") + "\\",
+    };
+    const std::string addresses[] = {
+        "abcd",
+        "    ",
+        "-x --exec=calc.exe",
+        "https://example.org/a b?x=\"1\"&y=%PATH%^|z",
+        "C:\\trailing\\",
+        "a\\\"b \"c\"",
+        "tab\tin \xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac",
+    };
+    for (const std::string& folder : folders) {
+        for (const std::string& address : addresses) {
+            SCOPED_TRACE(folder + " | " + address);
+            StandInsWindows standIns;
+            SetFolder(folder);
+            SetAddress(address);
+            ClickDownload();
+            EXPECT_EQ(standIns.CrtArguments(), ExpectedArguments(folder, address));
+            EXPECT_EQ(standIns.ShellArguments(), ExpectedArguments(folder, address));
+            EXPECT_TRUE(messageBoxes.Shown().empty());
+            EXPECT_TRUE(ShowsNormalLayout());
+        }
+    }
+}
+
+TEST_F(DialogWindows, RefusesMissingInputWithAnErrorBoxAndRunsNothing)
+{
+    StandInsWindows standIns;
+    const struct {
+        const char* folder;
+        const char* address;
+        const char* message;
+    } cases[] = {
+        {nullptr, nullptr, "Please select folder to download"},
+        {"", "https://example.org/v", "Please select folder to download"},
+        {"C:\\", "URL", "Please enter URL"},
+        {"C:\\", "\xe6\x97\xa5\xe6\x9c\xac", "Please enter URL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.folder)
+            SetFolder(c.folder);
+        if (c.address)
+            SetAddress(c.address);
+        messageBoxes.Clear();
+        ClickDownload();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        EXPECT_EQ(messageBoxes.Texts()[0], std::string("Error: ") + c.message);
+    }
+    EXPECT_FALSE(standIns.Ran());
+}
+
+std::vector<unsigned char> CaptureOnScreen(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    return std::vector<unsigned char>(image.GetData(), image.GetData() + rect.width * rect.height * 3);
+}
+
+std::size_t DistinctColours(const std::vector<unsigned char>& rgb)
+{
+    std::set<unsigned long> colours;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    return colours.size();
+}
+
+TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheEnd)
+{
+    StandInsWindows standIns;
+    standIns.SleepMs(3000);
+    SetFolder("C:\\");
+    SetAddress("abcd");
+    wxUIActionSimulator simulator;
+    bool busyLayout = false;
+    std::vector<std::vector<unsigned char>> frames;
+    std::vector<std::unique_ptr<wxTimer>> actions;
+    for (int at : {800, 1300, 1800})
+        actions.push_back(RunLater(at, [&] {
+            busyLayout = !dialog->FolderPicker->IsShown() && !dialog->DownloadButton->IsShown()
+                         && dialog->ProgressGauge->IsShown();
+            frames.push_back(CaptureOnScreen(dialog->ProgressGauge));
+        }));
+    actions.push_back(RunLater(2100, [&] {
+        const wxRect box = dialog->OpenFolderCheckBox->GetScreenRect();
+        simulator.MouseMove(box.GetPosition() + wxSize(8, box.height / 2));
+        simulator.MouseClick();
+        dialog->UrlText->SetFocus();
+        simulator.Text("typed");
+        dialog->Close();
+        Settle(300);
+    }));
+    ClickDownload();
+
+    EXPECT_TRUE(busyLayout);
+    ASSERT_EQ(frames.size(), 3u) << "the captures run while the downloader sleeps";
+    for (const auto& frame : frames)
+        EXPECT_GT(DistinctColours(frame), 2u) << "the gauge is drawn, not blank";
+    EXPECT_TRUE(frames[0] != frames[1]) << "the gauge moves";
+    EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
+    EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
+    EXPECT_EQ(dialog->UrlText->GetValue(), "abcd");
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(ShowsNormalLayout());
+    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"youtube-dl started", "youtube-dl ended"}));
+}
+
+TEST_F(DialogWindows, OpensTheFolderInExplorerOnlyWhenTickedAndOnlyAfterTheDownloaderEnded)
+{
+    TempDir root;
+    const std::string folder = root.MakeFolder("My Videos");
+    SetFolder(folder);
+    SetAddress("abcd");
+    {
+        StandInsWindows standIns;
+        ClickDownload();
+        Settle(300);
+        EXPECT_FALSE(standIns.Ran("explorer"));
+    }
+    for (unsigned long exitStatus : {0ul, 1ul}) {
+        SCOPED_TRACE(exitStatus);
+        StandInsWindows standIns;
+        standIns.SleepMs(300);
+        standIns.ExitWith(exitStatus);
+        dialog->OpenFolderCheckBox->SetValue(true);
+        messageBoxes.Clear();
+        ClickDownload();
+        ASSERT_TRUE(WaitUntil([&] { return standIns.Events().size() == 4; }));
+        EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"youtube-dl started", "youtube-dl ended",
+                                                               "explorer started", "explorer ended"}));
+        EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{folder});
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+}
+
+TEST_F(DialogWindows, ShowsTheDownloadersReasonOrWhyNothingCouldStart)
+{
+    SetFolder("C:\\");
+    SetAddress("abcd");
+    {
+        StandInsWindows standIns;
+        standIns.ExitWith(1);
+        standIns.WriteToStandardError("[generic] x\r\nERROR: Unsupported URL: abcd\r\n");
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Error: Download failed: ERROR: Unsupported URL: abcd"});
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+    {
+        StandInsWindows::Setup nothing;
+        nothing.names = {};
+        nothing.systemFoldersOnPath = false;
+        StandInsWindows none(nothing);
+        messageBoxes.Clear();
+        ClickDownload();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+        EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Execution of command 'youtube-dl.exe' failed (error 2: ", 0), 0u)
+            << messageBoxes.Shown()[0].message;
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+    {
+        StandInsWindows standIns;
+        TempDir root;
+        const std::string missing = root.Path() + "\\typed, not there";
+        SetFolder(missing);
+        dialog->OpenFolderCheckBox->SetValue(true);
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_TRUE(standIns.Ran());
+        EXPECT_FALSE(standIns.Ran("explorer"));
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        const std::string expectedStart = "Execution of command 'explorer " + missing + "' failed (error 2: ";
+        EXPECT_EQ(messageBoxes.Shown()[0].message.rfind(expectedStart, 0), 0u) << messageBoxes.Shown()[0].message;
+    }
+}
+
+}  // namespace

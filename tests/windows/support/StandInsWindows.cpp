@@ -1,0 +1,92 @@
+#include "support/StandInsWindows.h"
+
+#include <windows.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+// The stand-in program is built beside the test programs.
+std::wstring StandInProgram()
+{
+    wchar_t self[32768];
+    const std::wstring path(self, GetModuleFileNameW(nullptr, self, 32768));
+    return path.substr(0, path.rfind(L'\\')) + L"\\standin.exe";
+}
+
+std::vector<std::string> SplitOn(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+}  // namespace
+
+std::wstring Wide(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+    return text;
+}
+
+std::wstring EnvironmentValue(const wchar_t* name)
+{
+    wchar_t value[32768];
+    const DWORD length = GetEnvironmentVariableW(name, value, 32768);
+    return std::wstring(value, length < 32768 ? length : 0);
+}
+
+void PlantStandIn(const std::string& folder, const std::string& name)
+{
+    if (!CopyFileW(StandInProgram().c_str(), Wide(folder + "\\" + name + ".exe").c_str(), FALSE))
+        throw std::runtime_error("cannot copy the stand-in program");
+}
+
+StandInsWindows::StandInsWindows() : StandInsWindows(Setup{}) {}
+
+StandInsWindows::StandInsWindows(const Setup& setup) : savedPath_(EnvironmentValue(L"PATH"))
+{
+    for (const std::string& name : setup.names)
+        PlantStandIn(Folder(), name);
+    std::wstring path = Wide(Folder());
+    if (setup.systemFoldersOnPath)
+        path += L";" + savedPath_;
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+}
+
+StandInsWindows::~StandInsWindows() { SetEnvironmentVariableW(L"PATH", savedPath_.c_str()); }
+
+void StandInsWindows::SleepMs(int ms) { WriteWholeFile(Folder() + "\\sleep-ms", std::to_string(ms)); }
+void StandInsWindows::ExitWith(unsigned long status) { WriteWholeFile(Folder() + "\\exit-status", std::to_string(status)); }
+void StandInsWindows::WriteToStandardError(const std::string& bytes) { WriteWholeFile(Folder() + "\\stderr", bytes); }
+void StandInsWindows::WriteToStandardOutput(std::size_t bytes)
+{
+    WriteWholeFile(Folder() + "\\stdout-bytes", std::to_string(bytes));
+}
+
+bool StandInsWindows::Ran(const std::string& name) const { return FileExists(Folder() + "\\" + name + "-crt-args"); }
+
+std::vector<std::string> StandInsWindows::CrtArguments(const std::string& name) const
+{
+    return SplitOn(ReadWholeFile(Folder() + "\\" + name + "-crt-args"), '\0');
+}
+
+std::vector<std::string> StandInsWindows::ShellArguments(const std::string& name) const
+{
+    return SplitOn(ReadWholeFile(Folder() + "\\" + name + "-shell-args"), '\0');
+}
+
+std::string StandInsWindows::RanIn(const std::string& name) const
+{
+    return ReadWholeFile(Folder() + "\\" + name + "-folder");
+}
+
+std::vector<std::string> StandInsWindows::Events() const { return SplitOn(ReadWholeFile(Folder() + "\\events"), '\n'); }

@@ -1,0 +1,49 @@
+// Stand-ins for the downloader and the file manager on Windows: copies of the stand-in program under
+// the names the program looks for, in a fresh folder put first on PATH. Each copy records how it was
+// started and behaves as the files the test writes beside it ask.
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <string>
+#include <vector>
+
+class StandInsWindows {
+public:
+    struct Setup {
+        std::vector<std::string> names{"youtube-dl", "explorer"};
+        bool systemFoldersOnPath = true;  // false: PATH names the stand-ins' folder only
+    };
+
+    StandInsWindows();
+    explicit StandInsWindows(const Setup& setup);
+    ~StandInsWindows();
+    StandInsWindows(const StandInsWindows&) = delete;
+    StandInsWindows& operator=(const StandInsWindows&) = delete;
+
+    const std::string& Folder() const { return folder_.Path(); }
+
+    void SleepMs(int ms);
+    void ExitWith(unsigned long status);
+    void WriteToStandardError(const std::string& bytes);
+    void WriteToStandardOutput(std::size_t bytes);  // that many dots
+
+    bool Ran(const std::string& name = "youtube-dl") const;
+    // The arguments after the program's own name, as the C runtime split them.
+    std::vector<std::string> CrtArguments(const std::string& name = "youtube-dl") const;
+    // The same, as CommandLineToArgvW split them.
+    std::vector<std::string> ShellArguments(const std::string& name = "youtube-dl") const;
+    std::string RanIn(const std::string& name = "youtube-dl") const;
+    // "youtube-dl started", "youtube-dl ended", "explorer started", ... in the order they happened.
+    std::vector<std::string> Events() const;
+
+private:
+    TempDir folder_;
+    std::wstring savedPath_;
+};
+
+// Copies the stand-in program to `folder` as `name`.exe.
+void PlantStandIn(const std::string& folder, const std::string& name);
+// The environment variable's value, or "" when it is not set.
+std::wstring EnvironmentValue(const wchar_t* name);
+std::wstring Wide(const std::string& utf8);
