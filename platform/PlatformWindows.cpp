@@ -7,6 +7,7 @@
 #include "platform/ProgramSearch.h"
 #include "platform/WindowsCommandLine.h"
 
+#include <wx/crt.h>
 #include <wx/filefn.h>
 
 #include <windows.h>

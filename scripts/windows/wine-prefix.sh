@@ -1,0 +1,12 @@
+# Sourced inside a virtual display: a fresh Wine prefix under the given build folder, and one Wine
+# server kept up until the calling script ends. Every Wine command must run inside the same display:
+# a server started without one breaks later windows in its prefix.
+# Usage: source wine-prefix.sh BUILD_DIR
+export WINEPREFIX="$1/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$WINEPREFIX"
+wineboot --init
+wineserver -p
+trap 'wineserver -k || true' EXIT
