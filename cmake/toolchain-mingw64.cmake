@@ -21,4 +21,4 @@ set(wxWidgets_CONFIG_EXECUTABLE ${BRINDLEWOOD_WINDOWS_PREFIX}/bin/wx-config CACH
 # The C and C++ runtimes linked in, so the program needs only the DLLs every Windows has.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/wine-run.sh)
