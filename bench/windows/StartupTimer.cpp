@@ -2,35 +2,14 @@
 // window titled "Brindlewood", for the program and a baseline by turns, the first of the two
 // flipping every round. Each window is then closed and its process waited for.
 // Usage: startup_timer ROUNDS PROGRAM BASELINE; prints the medians in ms and their ratio as JSON.
-#include <windows.h>
+#include "support/ProgramWindow.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Search {
-    DWORD processId;
-    bool found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t title[64] = L"";
-    GetWindowTextW(window, title, 64);
-    if (owner == search->processId && IsWindowVisible(window) && std::wcscmp(title, L"Brindlewood") == 0) {
-        search->found = true;
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 {
@@ -50,18 +29,20 @@ double TimeStartUp(const wchar_t* program)
     QueryPerformanceCounter(&start);
     if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
-    Search search{process.dwProcessId, false};
-    for (int polls = 0; !search.found && polls < 30000; ++polls) {
-        EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-        if (!search.found)
+    HWND window = nullptr;
+    for (int polls = 0; !window && polls < 30000; ++polls) {
+        window = program_window::Find(process.dwProcessId);
+        if (!window)
             Sleep(1);
     }
     QueryPerformanceCounter(&shown);
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return search.found ? Seconds(start, shown) * 1000 : -1;
+    return window ? Seconds(start, shown) * 1000 : -1;
 }
 
 double Median(std::vector<double> values)

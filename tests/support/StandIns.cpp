@@ -1,7 +1,6 @@
 #include "support/StandIns.h"
 
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -32,16 +31,6 @@ echo "opener started" >> "$here/events"
 const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR", "STANDIN_STDOUT",
                                           "STANDIN_SIGNAL", "STANDIN_EXIT", "STANDIN_CLOSE_OUTPUT",
                                           "STANDIN_CHILD_SLEEP"};
-
-std::vector<std::string> SplitOn(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
-}
 
 }  // namespace
 
@@ -97,7 +86,7 @@ bool StandIns::DownloaderRan() const { return FileExists(Folder() + "/downloader
 
 std::vector<std::string> StandIns::DownloaderArguments() const
 {
-    return SplitOn(ReadWholeFile(Folder() + "/downloader-args"), '\0');
+    return ReadRecords(Folder() + "/downloader-args", '\0');
 }
 
 std::string StandIns::DownloaderFolder() const
@@ -129,7 +118,7 @@ pid_t StandIns::ChildProcess() const { return ProcessIn(Folder() + "/child-pid")
 
 std::vector<std::string> StandIns::OpenerArguments() const
 {
-    return SplitOn(ReadWholeFile(Folder() + "/opener-args"), '\0');
+    return ReadRecords(Folder() + "/opener-args", '\0');
 }
 
-std::vector<std::string> StandIns::Events() const { return SplitOn(ReadWholeFile(Folder() + "/events"), '\n'); }
+std::vector<std::string> StandIns::Events() const { return ReadRecords(Folder() + "/events", '\n'); }

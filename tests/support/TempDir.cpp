@@ -48,6 +48,16 @@ std::string ReadWholeFile(const std::string& path)
     return content.str();
 }
 
+std::vector<std::string> ReadRecords(const std::string& path, char separator)
+{
+    std::vector<std::string> records;
+    std::string record;
+    std::istringstream in(ReadWholeFile(path));
+    while (std::getline(in, record, separator))
+        records.push_back(record);
+    return records;
+}
+
 void WriteWholeFile(const std::string& path, const std::string& content, bool executable)
 {
     {

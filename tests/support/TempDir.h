@@ -20,6 +20,8 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
+// The file's records, each ended by `separator` (the last one may lack it); none when it is missing.
+std::vector<std::string> ReadRecords(const std::string& path, char separator);
 void WriteWholeFile(const std::string& path, const std::string& content, bool executable = false);
 bool FileExists(const std::string& path);
 // Every regular file below `folder`, as paths relative to it, sorted.

@@ -1,34 +1,10 @@
 // Starts the program with arguments it must ignore, closes its window as the close box would, and
 // reports the full 32-bit exit status: `wine` itself passes on only its low byte.
 // Usage: exit_status_launcher PROGRAM [EXPECTED-STATUS-IN-HEX]; exits 0 when the status matches.
-#include <windows.h>
+#include "support/ProgramWindow.h"
 
 #include <cstdio>
-#include <cwchar>
 #include <string>
-
-namespace {
-
-struct Search {
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t title[64] = L"";
-    GetWindowTextW(window, title, 64);
-    if (owner == search->processId && IsWindowVisible(window) && std::wcscmp(title, L"Brindlewood") == 0) {
-        search->window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -43,17 +19,17 @@ int wmain(int argc, wchar_t** argv)
         std::printf("cannot start the program: error %lu\n", GetLastError());
         return 1;
     }
-    Search search{process.dwProcessId, nullptr};
-    for (int waited = 0; !search.window && waited < 30000; waited += 100) {
+    HWND window = nullptr;
+    for (int waited = 0; !window && waited < 30000; waited += 100) {
         Sleep(100);
-        EnumWindows(FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
+        window = program_window::Find(process.dwProcessId);
     }
-    if (!search.window) {
+    if (!window) {
         std::printf("the program showed no window titled Brindlewood\n");
         TerminateProcess(process.hProcess, 1);
         return 1;
     }
-    PostMessageW(search.window, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
         std::printf("the program did not end after its window was closed\n");
         TerminateProcess(process.hProcess, 1);

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -13,16 +12,6 @@ std::wstring StandInProgram()
     wchar_t self[32768];
     const std::wstring path(self, GetModuleFileNameW(nullptr, self, 32768));
     return path.substr(0, path.rfind(L'\\')) + L"\\standin.exe";
-}
-
-std::vector<std::string> SplitOn(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
 }
 
 }  // namespace
@@ -76,12 +65,12 @@ bool StandInsWindows::Ran(const std::string& name) const { return FileExists(Fol
 
 std::vector<std::string> StandInsWindows::CrtArguments(const std::string& name) const
 {
-    return SplitOn(ReadWholeFile(Folder() + "\\" + name + "-crt-args"), '\0');
+    return ReadRecords(Folder() + "\\" + name + "-crt-args", '\0');
 }
 
 std::vector<std::string> StandInsWindows::ShellArguments(const std::string& name) const
 {
-    return SplitOn(ReadWholeFile(Folder() + "\\" + name + "-shell-args"), '\0');
+    return ReadRecords(Folder() + "\\" + name + "-shell-args", '\0');
 }
 
 std::string StandInsWindows::RanIn(const std::string& name) const
@@ -89,4 +78,4 @@ std::string StandInsWindows::RanIn(const std::string& name) const
     return ReadWholeFile(Folder() + "\\" + name + "-folder");
 }
 
-std::vector<std::string> StandInsWindows::Events() const { return SplitOn(ReadWholeFile(Folder() + "\\events"), '\n'); }
+std::vector<std::string> StandInsWindows::Events() const { return ReadRecords(Folder() + "\\events", '\n'); }
