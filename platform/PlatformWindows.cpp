@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <random>
 
 namespace platform {
 
@@ -156,6 +157,45 @@ DWORD MakeFolders(const wxString& path)
     }
 }
 
+// The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax, so the
+// private folder's path holds none of them.
+wxString FolderForPrivateFolders()
+{
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    wxString folder(temporary, length <= MAX_PATH ? length : 0);
+    if (folder.EndsWith(wxT("\\")))
+        folder.RemoveLast();
+    if (IsFullyQualified(folder) && folder.find_first_of(wxT("$%")) == wxString::npos)
+        return folder;
+    return JoinPath(WindowsFolder(), wxT("Temp"));
+}
+
+// Removes the folder and everything in it; a link inside is removed, never followed.
+void RemoveTree(const wxString& folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(JoinPath(folder, wxT("*")).wc_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const wxString name(entry.cFileName);
+            if (name == wxT(".") || name == wxT(".."))
+                continue;
+            const wxString path = JoinPath(folder, name);
+            const bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+            const bool isLink = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+            if (isFolder && !isLink)
+                RemoveTree(path);
+            else if (isFolder)
+                RemoveDirectoryW(path.wc_str());
+            else
+                DeleteFileW(path.wc_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.wc_str());
+}
+
 // Pipes whose write ends the child inherits; the read ends stay here.
 struct ChildOutput {
     Handle read, write;
@@ -260,23 +300,95 @@ wxString AbsoluteFolder(const wxString& folder)
     return JoinPath(wxGetCwd(), folder);
 }
 
-ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxString& workingFolder)
+bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
+{
+    const ProgramSearchResult found =
+        SearchForDownloader(FolderOfThisProgram(), SearchPathFolders(), ProgramSuffix, PathSeparator, Probe);
+    if (found.path.empty()) {
+        failure = {DownloaderProgramName(ProgramSuffix), ERROR_FILE_NOT_FOUND};
+        return false;
+    }
+    downloader = {found.path, found.name};
+    return true;
+}
+
+// As yt-dlp reads them on Windows: %XDG_CONFIG_HOME% (else the profile's .config), then %APPDATA%.
+std::vector<wxString> UserConfigurationFolders()
+{
+    std::vector<wxString> folders;
+    const wxString configHome = EnvironmentVariable(L"XDG_CONFIG_HOME");
+    const wxString profile = EnvironmentVariable(L"USERPROFILE");
+    if (IsFullyQualified(configHome))
+        folders.push_back(configHome);
+    else if (!profile.empty())
+        folders.push_back(JoinPath(profile, wxT(".config")));
+    const wxString appData = EnvironmentVariable(L"APPDATA");
+    if (!appData.empty())
+        folders.push_back(appData);
+    return folders;
+}
+
+// The downloader looks in "/etc", which Windows reads as a folder at the root of the working
+// folder's drive: the private folder's.
+std::vector<wxString> SystemConfigurationFolders()
+{
+    const wxString base = FolderForPrivateFolders();
+    return {base.substr(0, HasDrive(base) ? 2 : 0) + wxT("\\etc")};
+}
+
+bool IsFile(const wxString& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.wc_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Made inside the user's temporary folder, which only that user (and the administrators) may enter.
+PrivateFolder::PrivateFolder()
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const wxString base = FolderForPrivateFolders();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const wxString candidate = JoinPath(base, wxString::Format(wxT("brindlewood-%08x"), random()));
+        if (CreateDirectoryW(candidate.wc_str(), nullptr)) {
+            path_ = candidate;
+            error_ = 0;
+            return;
+        }
+        error_ = static_cast<int>(GetLastError());
+        if (error_ != ERROR_ALREADY_EXISTS)
+            return;
+    }
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    if (!path_.empty())
+        RemoveTree(path_);
+}
+
+// A symbolic link to a folder; Windows 10 and later make one without privileges in developer mode,
+// and older systems need the right to create them.
+wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
+{
+    const wxString link = JoinPath(path_, name);
+    errorCode = static_cast<int>(MakeFolders(target));
+    if (errorCode == 0
+        && !CreateSymbolicLinkW(link.wc_str(), target.wc_str(),
+                                SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+        && !CreateSymbolicLinkW(link.wc_str(), target.wc_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
+        errorCode = static_cast<int>(GetLastError());
+    return errorCode == 0 ? link : wxString();
+}
+
+ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
+                             const wxString& workingFolder, DownloaderStop& stop)
 {
     ProcessOutcome outcome;
-    const ProgramSearchResult downloader =
-        FindDownloader(FolderOfThisProgram(), SearchPathFolders(), ProgramSuffix, PathSeparator, Probe);
-    if (downloader.path.empty()) {
-        outcome.launchFailure = {DownloaderProgramName(ProgramSuffix), ERROR_FILE_NOT_FOUND};
-        return outcome;
-    }
     auto failed = [&](DWORD error) {
         outcome.launchFailure = {downloader.path, static_cast<int>(error)};
         return outcome;
     };
-
-    if (!workingFolder.empty())
-        if (const DWORD folderError = MakeFolders(workingFolder))
-            return failed(folderError);
 
     ChildOutput output, errors;
     if (!output.Open() || !errors.Open())
@@ -285,6 +397,13 @@ ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxStr
     Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
                              0, nullptr));
     if (!input.IsOpen())
+        return failed(GetLastError());
+    // Everything the downloader starts stays in its job: a stop ends them all, and so does the end of
+    // this program, however it ends.
+    Handle job(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job.IsOpen() || !SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
         return failed(GetLastError());
 
     InheritedHandles inherited({input.Get(), output.write.Get(), errors.write.Get()});
@@ -296,14 +415,12 @@ ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxStr
     startup.StartupInfo.hStdError = errors.write.Get();
     startup.lpAttributeList = inherited.List();
 
-    wxString commandLine = WindowsCommandLine(downloader.path, arguments);
-    std::wstring mutableCommandLine(commandLine.wc_str());
+    std::wstring commandLine(WindowsCommandLine(downloader.path, arguments).wc_str());
     PROCESS_INFORMATION process{};
-    const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT
+    const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED
                         | (startup.lpAttributeList ? EXTENDED_STARTUPINFO_PRESENT : 0);
-    const BOOL created = CreateProcessW(downloader.path.wc_str(), mutableCommandLine.data(), nullptr, nullptr, TRUE,
-                                        flags, nullptr, workingFolder.empty() ? nullptr : workingFolder.wc_str(),
-                                        &startup.StartupInfo, &process);
+    const BOOL created = CreateProcessW(downloader.path.wc_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+                                        nullptr, workingFolder.wc_str(), &startup.StartupInfo, &process);
     const DWORD createError = GetLastError();
     output.write.Close();
     errors.write.Close();
@@ -311,11 +428,20 @@ ProcessOutcome RunDownloader(const std::vector<wxString>& arguments, const wxStr
     if (!created)
         return failed(createError);
     Handle processHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    Handle thread(process.hThread);
+    if (!AssignProcessToJobObject(job.Get(), processHandle.Get())) {
+        const DWORD jobError = GetLastError();
+        TerminateProcess(processHandle.Get(), 1);
+        return failed(jobError);
+    }
+    const HANDLE jobHandle = job.Get();
+    stop.Arm([jobHandle] { TerminateJobObject(jobHandle, 1); });
+    ResumeThread(thread.Get());
     outcome.started = true;
 
     ErrorTail tail;
     outcome.exitStatus = static_cast<int>(WaitReading(processHandle.Get(), output.read, errors.read, tail));
+    stop.Disarm();
     outcome.exitedNormally = true;
     outcome.lastErrorLine = tail.LastErrorLine();
     outcome.lastStandardErrorLine = tail.LastNonBlankLine();
@@ -327,7 +453,7 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
     std::vector<wxString> folders = SearchPathFolders();
     folders.push_back(WindowsFolder());
     const ProgramSearchResult opener =
-        SearchFolders(folders, FileManagerName + wxString(ProgramSuffix), PathSeparator, Probe);
+        SearchFolders(folders, FileManagerName, ProgramSuffix, PathSeparator, Probe);
     if (opener.path.empty()) {
         failure = {FileManagerName, ERROR_FILE_NOT_FOUND};
         return false;

@@ -99,7 +99,7 @@ std::string StandIns::DownloaderFolder() const
 
 std::vector<std::string> StandIns::DownloaderFolderListing() const
 {
-    return SplitOn(ReadWholeFile(Folder() + "/downloader-folder-listing"), '\n');
+    return ReadRecords(Folder() + "/downloader-folder-listing", '\n');
 }
 
 namespace {

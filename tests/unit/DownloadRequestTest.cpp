@@ -76,14 +76,17 @@ TEST(FolderNeedsLink, OnlyForAFolderWithADollar)
         EXPECT_TRUE(FolderNeedsLink(W(folder))) << folder;
 }
 
+// A file in a subfolder, as the system writes it.
+wxString InFolder(const char* folder, const char* name) { return W(folder) + platform::PathSeparator + W(name); }
+
 TEST(ConfigurationFileNamesOf, FollowsEachDownloadersOwnSearchOrder)
 {
     const ConfigurationFileNames ytDlp = ConfigurationFileNamesOf("yt-dlp");
-    const std::vector<wxString> ytDlpNames{"yt-dlp.conf", "yt-dlp/config", "yt-dlp/config.txt"};
+    const std::vector<wxString> ytDlpNames{"yt-dlp.conf", InFolder("yt-dlp", "config"), InFolder("yt-dlp", "config.txt")};
     EXPECT_EQ(ytDlp.user, ytDlpNames);
     EXPECT_EQ(ytDlp.system, ytDlpNames);
     const ConfigurationFileNames youtubeDl = ConfigurationFileNamesOf("youtube-dl");
-    EXPECT_EQ(youtubeDl.user, (std::vector<wxString>{"youtube-dl/config", "youtube-dl.conf"}));
+    EXPECT_EQ(youtubeDl.user, (std::vector<wxString>{InFolder("youtube-dl", "config"), "youtube-dl.conf"}));
     EXPECT_EQ(youtubeDl.system, std::vector<wxString>{"youtube-dl.conf"});
 }
 

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace {
@@ -25,7 +26,7 @@ std::vector<std::string> ExpectedArguments(const std::string& folder, const std:
     std::string escaped;
     for (char c : folder)
         escaped += c == '%' ? std::string("%%") : std::string(1, c);
-    return {"-o", escaped + "\\%(title)s.%(ext)s", "--", address};
+    return {"--ignore-config", "-o", escaped + "\\%(title)s.%(ext)s", "--", address};
 }
 
 TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
@@ -145,9 +146,26 @@ TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheE
     EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
     EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
     EXPECT_EQ(dialog->UrlText->GetValue(), "abcd");
-    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{"Brindlewood: A download is running. Stop it and close Brindlewood?"});
+    EXPECT_TRUE(dialog->IsShown()) << "the question was answered No";
     EXPECT_TRUE(ShowsNormalLayout());
     EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"youtube-dl started", "youtube-dl ended"}));
+}
+
+TEST_F(DialogWindows, StopsTheDownloaderAndClosesWhenTheUserSaysSo)
+{
+    StandInsWindows standIns;
+    standIns.SleepMs(30000);
+    SetFolder("C:\\");
+    SetAddress("abcd");
+    messageBoxes.AnswerQuestionsWith(wxID_YES);
+    const auto start = std::chrono::steady_clock::now();
+    const auto close = RunLater(800, [&] { dialog->Close(); });
+    ClickDownload();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"}) << "ended, not finished";
+    EXPECT_TRUE(WaitUntil([&] { return !dialog->IsShown(); })) << "the dialog closed";
 }
 
 TEST_F(DialogWindows, OpensTheFolderInExplorerOnlyWhenTickedAndOnlyAfterTheDownloaderEnded)

@@ -4,9 +4,13 @@
 #include "platform/Platform.h"
 #include "support/StandInsWindows.h"
 #include "ui/DownloadRequest.h"
+#include "ui/DownloadRun.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -18,6 +22,18 @@ std::vector<wxString> WideAll(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         wide.push_back(W(argument));
     return wide;
+}
+
+// The downloader found as the program finds it, run in a private folder.
+platform::ProcessOutcome RunFound(const std::vector<wxString>& arguments)
+{
+    platform::Downloader downloader;
+    platform::ProcessOutcome outcome;
+    if (!platform::FindDownloader(downloader, outcome.launchFailure))
+        return outcome;
+    platform::PrivateFolder workingFolder;
+    platform::DownloaderStop stop;
+    return platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
 }
 
 // Runs the test in another working folder and comes back.
@@ -52,7 +68,7 @@ TEST(RunDownloaderWindows, HandsOverEveryArgumentExactlyToBothParsers)
         "",
         "    ",
     };
-    const platform::ProcessOutcome outcome = platform::RunDownloader(WideAll(arguments));
+    const platform::ProcessOutcome outcome = RunFound(WideAll(arguments));
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(standIns.CrtArguments(), arguments);
@@ -69,7 +85,7 @@ TEST(RunDownloaderWindows, ReportsTheExitStatusAndTheLinesThatExplainAFailure)
         StandInsWindows standIns;
         standIns.ExitWith(c.status);
         standIns.WriteToStandardError("WARNING: w\r\nERROR: first\r\nERROR: \xff\xfe not UTF-8\r\n[debug] tail\r\n");
-        const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+        const platform::ProcessOutcome outcome = RunFound({"x"});
         ASSERT_TRUE(outcome.started);
         EXPECT_TRUE(outcome.exitedNormally);
         EXPECT_EQ(outcome.exitStatus, c.expected);
@@ -84,7 +100,7 @@ TEST(RunDownloaderWindows, ReadsALoudDownloaderToItsEnd)
     standIns.WriteToStandardOutput(16u << 20);
     standIns.WriteToStandardError("ERROR: after the noise");
     standIns.ExitWith(1);
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.lastErrorLine, "ERROR: after the noise");
@@ -97,14 +113,14 @@ TEST(RunDownloaderWindows, PrefersYoutubeDlAndFallsBackToYtDlp)
         StandInsWindows::Setup successorSetup;
         successorSetup.names = {"yt-dlp"};
         StandInsWindows ytDlp(successorSetup);  // first on PATH, yet youtube-dl further on still wins
-        ASSERT_TRUE(platform::RunDownloader({"x"}).started);
+        ASSERT_TRUE(RunFound({"x"}).started);
         EXPECT_TRUE(youtubeDl.Ran());
         EXPECT_FALSE(ytDlp.Ran("yt-dlp"));
     }
     StandInsWindows::Setup successorSetup;
     successorSetup.names = {"yt-dlp"};
     StandInsWindows ytDlp(successorSetup);
-    ASSERT_TRUE(platform::RunDownloader({"x"}).started);
+    ASSERT_TRUE(RunFound({"x"}).started);
     EXPECT_TRUE(ytDlp.Ran("yt-dlp"));
 }
 
@@ -118,14 +134,14 @@ TEST(RunDownloaderWindows, NeverRunsADownloaderFromTheWorkingFolder)
         StandInsWindows::Setup successorOnly;
         successorOnly.names = {"yt-dlp"};
         StandInsWindows ytDlp(successorOnly);
-        ASSERT_TRUE(platform::RunDownloader({"x"}).started);
+        ASSERT_TRUE(RunFound({"x"}).started);
         EXPECT_TRUE(ytDlp.Ran("yt-dlp"));
     }
     StandInsWindows::Setup nothing;
     nothing.names = {};
     StandInsWindows none(nothing);
     SetEnvironmentVariableW(L"PATH", (L".;;" + Wide(none.Folder())).c_str());
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     EXPECT_FALSE(outcome.started);
     EXPECT_EQ(outcome.launchFailure.command, "youtube-dl.exe");
     EXPECT_EQ(outcome.launchFailure.errorCode, ERROR_FILE_NOT_FOUND);
@@ -138,20 +154,64 @@ TEST(RunDownloaderWindows, NamesTheMissingDownloaderInTheSystemsWords)
     nothing.names = {};
     nothing.systemFoldersOnPath = false;
     StandInsWindows none(nothing);
-    const platform::ProcessOutcome outcome = platform::RunDownloader({"x"});
+    const platform::ProcessOutcome outcome = RunFound({"x"});
     ASSERT_FALSE(outcome.started);
     const wxString text = DownloadFailureText(outcome).value_or("<none>");
     EXPECT_TRUE(text.StartsWith("Execution of command 'youtube-dl.exe' failed (error 2: ")) << text;
     EXPECT_GT(text.length(), wxString("Execution of command 'youtube-dl.exe' failed (error 2: )").length()) << text;
 }
 
-TEST(RunDownloaderWindows, RunsInTheWorkingFolderItIsGivenMakingItFirst)
+TEST(RunDownloadWindows, RunsInAFreshPrivateFolderOnTheUsersOwnSettingsOnly)
+{
+    StandInsWindows standIns;
+    TempDir chosen;
+    platform::DownloaderStop stop;
+    ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).started);
+    const std::string ranIn = standIns.RanIn();
+    EXPECT_EQ(ranIn.find(chosen.Path()), std::string::npos) << ranIn;
+    EXPECT_FALSE(FileExists(ranIn)) << "removed after the run";
+    EXPECT_EQ(standIns.CrtArguments(),
+              (std::vector<std::string>{"--ignore-config", "-o", chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
+
+    WriteWholeFile(standIns.ConfigFolder() + "\\youtube-dl.conf", "--no-mtime\n");
+    ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).started);
+    EXPECT_EQ(standIns.CrtArguments(),
+              (std::vector<std::string>{"--config-location", standIns.ConfigFolder() + "\\youtube-dl.conf", "-o",
+                                        chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
+}
+
+// The downloader expands $NAME and ${NAME} in its template on Windows too (and %NAME%, which the
+// doubled '%' keeps literal); a folder with a '$' is reached through a link.
+TEST(RunDownloadWindows, ReachesAFolderWithADollarThroughALinkInThePrivateFolder)
 {
     StandInsWindows standIns;
     TempDir root;
-    const std::string folder = root.Path() + "\\new\\caf\xc3\xa9 $HOME";
-    ASSERT_TRUE(platform::RunDownloader({"x"}, W(folder)).started);
-    EXPECT_EQ(standIns.RanIn(), folder);
+    const std::string chosen = root.Path() + "\\$HOME ${PATH}";
+    platform::DownloaderStop stop;
+    const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop);
+    ASSERT_TRUE(outcome.started) << DownloadFailureText(outcome).value_or("").utf8_string();
+    const std::string ranIn = standIns.RanIn();
+    EXPECT_EQ(standIns.CrtArguments(),
+              (std::vector<std::string>{"--ignore-config", "-o", ranIn + "\\folder\\%(title)s.%(ext)s", "--", "abcd"}));
+    EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
+}
+
+TEST(RunDownloaderWindows, AStopEndsTheDownloaderAtOnce)
+{
+    StandInsWindows standIns;
+    standIns.SleepMs(30000);
+    platform::DownloaderStop stop;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stop.Request();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    TempDir chosen;
+    const platform::ProcessOutcome outcome = RunDownload(W(chosen.Path()), "abcd", stop);
+    stopper.join();
+    EXPECT_TRUE(outcome.started);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"});
 }
 
 TEST(AbsoluteFolderWindows, LeavesFullPathsAloneAndResolvesTheRest)

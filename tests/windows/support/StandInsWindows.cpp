@@ -41,17 +41,27 @@ void PlantStandIn(const std::string& folder, const std::string& name)
 
 StandInsWindows::StandInsWindows() : StandInsWindows(Setup{}) {}
 
-StandInsWindows::StandInsWindows(const Setup& setup) : savedPath_(EnvironmentValue(L"PATH"))
+StandInsWindows::StandInsWindows(const Setup& setup)
 {
     for (const std::string& name : setup.names)
         PlantStandIn(Folder(), name);
+    folder_.MakeFolder("config");
+    for (const wchar_t* variable : {L"PATH", L"XDG_CONFIG_HOME", L"APPDATA"})
+        savedEnvironment_.emplace_back(variable, EnvironmentValue(variable));
     std::wstring path = Wide(Folder());
     if (setup.systemFoldersOnPath)
-        path += L";" + savedPath_;
+        path += L";" + savedEnvironment_[0].second;
     SetEnvironmentVariableW(L"PATH", path.c_str());
+    SetEnvironmentVariableW(L"XDG_CONFIG_HOME", Wide(ConfigFolder()).c_str());
+    SetEnvironmentVariableW(L"APPDATA", Wide(ConfigFolder()).c_str());
 }
 
-StandInsWindows::~StandInsWindows() { SetEnvironmentVariableW(L"PATH", savedPath_.c_str()); }
+// A variable that was not set is removed again.
+StandInsWindows::~StandInsWindows()
+{
+    for (const auto& [variable, value] : savedEnvironment_)
+        SetEnvironmentVariableW(variable, value.empty() ? nullptr : value.c_str());
+}
 
 void StandInsWindows::SleepMs(int ms) { WriteWholeFile(Folder() + "\\sleep-ms", std::to_string(ms)); }
 void StandInsWindows::ExitWith(unsigned long status) { WriteWholeFile(Folder() + "\\exit-status", std::to_string(status)); }

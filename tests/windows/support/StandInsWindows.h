@@ -1,11 +1,13 @@
 // Stand-ins for the downloader and the file manager on Windows: copies of the stand-in program under
 // the names the program looks for, in a fresh folder put first on PATH. Each copy records how it was
-// started and behaves as the files the test writes beside it ask.
+// started and behaves as the files the test writes beside it ask. While they are in place,
+// XDG_CONFIG_HOME and APPDATA name ConfigFolder(), empty, so that the user's own settings never count.
 #pragma once
 
 #include "support/TempDir.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class StandInsWindows {
@@ -22,6 +24,7 @@ public:
     StandInsWindows& operator=(const StandInsWindows&) = delete;
 
     const std::string& Folder() const { return folder_.Path(); }
+    std::string ConfigFolder() const { return Folder() + "\\config"; }
 
     void SleepMs(int ms);
     void ExitWith(unsigned long status);
@@ -39,7 +42,7 @@ public:
 
 private:
     TempDir folder_;
-    std::wstring savedPath_;
+    std::vector<std::pair<const wchar_t*, std::wstring>> savedEnvironment_;
 };
 
 // Copies the stand-in program to `folder` as `name`.exe.
