@@ -34,7 +34,7 @@ TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
     TempDir root;
     const std::string folders[] = {
         root.MakeFolder("My Videos"),
-        root.MakeFolder("100% it's ^&|"),
+        root.MakeFolder("100% it's ^&; [x]"),  // Windows allows no '|' in a name
         root.MakeFolder("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"),
         root.Path() + "\\typed, not there",
         root.MakeFolder("ends in a backslash") + "\\",
