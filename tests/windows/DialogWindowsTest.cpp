@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -113,11 +114,31 @@ std::size_t DistinctColours(const std::vector<unsigned char>& rgb)
 
 TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheEnd)
 {
+    wxUIActionSimulator simulator;
+    auto clickTheCheckBox = [&] {
+        const wxRect box = dialog->OpenFolderCheckBox->GetScreenRect();
+        simulator.MouseMove(box.GetPosition() + wxSize(8, box.height / 2));
+        Settle();
+        simulator.MouseClick();
+        Settle();
+    };
+    auto typeIntoTheAddress = [&] {
+        dialog->UrlText->SetFocus();
+        simulator.Text("typed");
+    };
+    // First make sure the simulated input does reach an idle dialog.
+    dialog->Raise();
+    Settle(200);
+    clickTheCheckBox();
+    const bool clicksArrive = WaitUntil([&] { return dialog->OpenFolderCheckBox->IsChecked(); }, 1000);
+    dialog->OpenFolderCheckBox->SetValue(false);
+    typeIntoTheAddress();
+    const bool keysArrive = WaitUntil([&] { return dialog->UrlText->GetValue() != "URL"; }, 1000);
+
     StandInsWindows standIns;
     standIns.SleepMs(3000);
     SetFolder("C:\\");
     SetAddress("abcd");
-    wxUIActionSimulator simulator;
     bool busyLayout = false;
     std::vector<std::vector<unsigned char>> frames;
     std::vector<std::unique_ptr<wxTimer>> actions;
@@ -128,11 +149,8 @@ TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheE
             frames.push_back(CaptureOnScreen(dialog->ProgressGauge));
         }));
     actions.push_back(RunLater(2100, [&] {
-        const wxRect box = dialog->OpenFolderCheckBox->GetScreenRect();
-        simulator.MouseMove(box.GetPosition() + wxSize(8, box.height / 2));
-        simulator.MouseClick();
-        dialog->UrlText->SetFocus();
-        simulator.Text("typed");
+        clickTheCheckBox();
+        typeIntoTheAddress();
         dialog->Close();
         Settle(300);
     }));
@@ -144,8 +162,14 @@ TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheE
         EXPECT_GT(DistinctColours(frame), 2u) << "the gauge is drawn, not blank";
     EXPECT_TRUE(frames[0] != frames[1]) << "the gauge moves";
     EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
-    EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
-    EXPECT_EQ(dialog->UrlText->GetValue(), "abcd");
+    if (clicksArrive)
+        EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
+    else
+        std::printf("note: simulated clicks reach no window on this display; the click check was skipped\n");
+    if (keysArrive)
+        EXPECT_EQ(dialog->UrlText->GetValue(), "abcd");
+    else
+        std::printf("note: simulated keys reach no window on this display; the typing check was skipped\n");
     EXPECT_EQ(messageBoxes.Texts(),
               std::vector<std::string>{"Brindlewood: A download is running. Stop it and close Brindlewood?"});
     EXPECT_TRUE(dialog->IsShown()) << "the question was answered No";
