@@ -50,4 +50,21 @@ TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
     EXPECT_TRUE(FilesBelow(root.Path()).empty());
 }
 
+TEST_F(RealDownload, ReportsTheWholeReasonWhenTheServerStopsHalfway)
+{
+    LocalHttpServer server("/sample.mp4", "video/mp4", SomeBytes(128 * 1024), LocalHttpServer::Delivery::HalfThenClose);
+    PrivateHome home;
+    TempDir root;
+    SetFolder(root.Path());
+    SetAddress(server.Url());
+    ClickDownload();
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    const std::string& message = messageBoxes.Shown()[0].message;
+    EXPECT_EQ(message.rfind("Download failed: ERROR: ", 0), 0u) << message;
+    // The downloader's own words, whichever of its wordings it uses: how much arrived.
+    EXPECT_NE(message.find("Got error: "), std::string::npos) << message;
+    EXPECT_NE(message.find("65536"), std::string::npos) << message;
+    EXPECT_FALSE(FileExists(root.Path() + "/sample.mp4"));
+}
+
 }  // namespace
