@@ -5,6 +5,7 @@
 #include "ui/BusyWait.h"
 #include "ui/DownloadRequest.h"
 #include "ui/DownloadRun.h"
+#include "ui/MessageText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -31,12 +32,12 @@ namespace {
 constexpr int CellFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
 constexpr int CellBorder = 5;
 
-void ShowError(const wxString& text) { wxMessageBox(text, _("Error"), wxOK | wxCENTRE); }
+void ShowError(const wxString& text) { wxMessageBox(FitForMessageBox(text), _("Error"), wxOK | wxCENTRE); }
 
 bool UserWantsToStopAndClose()
 {
-    return wxMessageBox(wxT("A download is running. Stop it and close Brindlewood?"), _("Brindlewood"),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE)
+    const wxString question = wxT("A download is running. Stop it and close Brindlewood?");
+    return wxMessageBox(FitForMessageBox(question), _("Brindlewood"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE)
            == wxYES;
 }
 

@@ -81,6 +81,17 @@ unsigned long X11Display::WaitForMappedWindow(const std::string& title, int pid,
     return 0;
 }
 
+ScreenRect X11Display::Geometry(unsigned long window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
 void X11Display::GiveInputFocus(unsigned long window)
 {
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);

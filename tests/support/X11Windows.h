@@ -8,6 +8,10 @@
 
 typedef struct _XDisplay Display;
 
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class X11Display {
 public:
     X11Display();  // the display named by $DISPLAY; throws when there is none
@@ -19,6 +23,8 @@ public:
     unsigned long FindMappedWindow(const std::string& title, int pid);
     // Polls for that window up to `timeoutMs`; 0 when it did not appear.
     unsigned long WaitForMappedWindow(const std::string& title, int pid, int timeoutMs);
+    // Where the window is on the screen, frame not included.
+    ScreenRect Geometry(unsigned long window);
     // What a window manager does for the window the user clicks on: keyboard input goes to it.
     void GiveInputFocus(unsigned long window);
     // What a click on the close box (or Alt+F4) makes the window manager send.
