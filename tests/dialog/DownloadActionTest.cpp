@@ -1,6 +1,7 @@
 // A click on Download in the real dialog, with stand-ins for the downloader and the file manager.
 #include "support/DialogFixture.h"
 #include "support/StandIns.h"
+#include "ui/MessageText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -8,6 +9,7 @@
 #include <wx/filepicker.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -175,6 +177,22 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
         EXPECT_TRUE(ShowsNormalLayout());
     }
+}
+
+TEST_F(DownloadAction, ShowsALongReasonInLinesThatFitTheScreen)
+{
+    const std::string reason = "ERROR: unable to open for writing: [Errno 36] File name too long: '/tmp/"
+                               + std::string(300, 'a') + ".mp4.part'";
+    StandIns standIns;
+    standIns.ExitWith(1);
+    standIns.WriteToStandardError(reason + "\n");
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    ClickDownload();
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    const std::string expected = FitForMessageBox(wxString::FromUTF8("Download failed: " + reason)).utf8_string();
+    EXPECT_EQ(messageBoxes.Shown()[0].shownText, expected);
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 5) << "the reason was not broken into lines";
 }
 
 TEST_F(DownloadAction, ReportsProgramsThatCannotBeStarted)
