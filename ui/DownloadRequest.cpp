@@ -6,6 +6,12 @@ namespace {
 
 const wxChar TitleAndExtensionTemplate[] = wxT("%(title)s.%(ext)s");
 
+// File systems allow 255 bytes a name. Besides the title it holds the extension and, while yt-dlp
+// works, a format's ".f<id>", ".temp", ".part", ".ytdl" or a fragment's "-Frag<n>": 55 bytes leave
+// room for them together. The cut never splits a character; the few characters yt-dlp replaces
+// after cutting (such as '/' and ':') grow by two bytes each, and the room covers many of them.
+const wxChar ByteLimitedTitleAndExtensionTemplate[] = wxT("%(title).200B.%(ext)s");
+
 wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
 {
     if (outcome.exitedNormally)
@@ -24,17 +30,23 @@ std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxStrin
     return std::nullopt;
 }
 
-wxString OutputTemplate(const wxString& folder)
+wxString FileNameTemplate(const wxString& downloaderName)
+{
+    return downloaderName == wxT("yt-dlp") ? ByteLimitedTitleAndExtensionTemplate : TitleAndExtensionTemplate;
+}
+
+wxString OutputTemplate(const wxString& folder, const wxString& downloaderName)
 {
     wxString escapedFolder = folder;
     escapedFolder.Replace(wxT("%"), wxT("%%"));
-    return escapedFolder + platform::PathSeparator + TitleAndExtensionTemplate;
+    return escapedFolder + platform::PathSeparator + FileNameTemplate(downloaderName);
 }
 
-std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address)
+std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address,
+                                          const wxString& downloaderName)
 {
     // "--" ends the downloader's options, so that an address starting with a dash is still an address.
-    return {wxT("-o"), OutputTemplate(folder), wxT("--"), address};
+    return {wxT("-o"), OutputTemplate(folder, downloaderName), wxT("--"), address};
 }
 
 const wxChar LinkedFolderName[] = wxT("folder");

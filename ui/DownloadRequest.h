@@ -13,14 +13,20 @@
 // is checked first; an address passes when it is longer than three characters.
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address);
 
-// The downloader's output template: the folder, the separator, then the media's title and
-// extension. The downloader reads every '%' of the value as template syntax, so the folder's own
-// are doubled to stay literal.
-wxString OutputTemplate(const wxString& folder);
+// The media's title and extension, as the downloader of this name ("youtube-dl" or "yt-dlp") names
+// the file. yt-dlp cuts a title too long for the file system's limit on a name, its own temporary
+// suffixes included; a title that fits stays whole.
+wxString FileNameTemplate(const wxString& downloaderName);
+
+// The downloader's output template: the folder, the separator, then the file-name template. The
+// downloader reads every '%' of the value as template syntax, so the folder's own are doubled to
+// stay literal.
+wxString OutputTemplate(const wxString& folder, const wxString& downloaderName);
 
 // The downloader's arguments, each exactly one argument. "--" ends its options, so that an address
 // starting with a dash is still read as an address.
-std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address);
+std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address,
+                                          const wxString& downloaderName);
 
 // The downloader replaces "$NAME" and "${NAME}" in its output template with the environment's
 // values and offers no way to keep a '$' literal. A folder with a '$' in its name is therefore

@@ -45,7 +45,7 @@ platform::ProcessOutcome RunDownload(const wxString& folder, const wxString& add
     }
 
     std::vector<wxString> arguments = ConfigurationOptions(downloader.name, settings);
-    for (wxString& argument : DownloaderArguments(templateFolder, address))
+    for (wxString& argument : DownloaderArguments(templateFolder, address, downloader.name))
         arguments.push_back(std::move(argument));
     return platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
 }

@@ -65,8 +65,16 @@ TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddr
     for (const ArgumentsCase& c : cases) {
         SCOPED_TRACE(std::string("folder='") + c.folder + "' address='" + c.address + "'");
         const std::vector<wxString> expected{"-o", W(c.expectedTemplate), "--", W(c.address)};
-        EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address)), expected);
+        EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address), W("youtube-dl")), expected);
     }
+}
+
+TEST(FileNameTemplate, LimitsTheTitleInBytesOnlyForYtDlp)
+{
+    EXPECT_EQ(FileNameTemplate(W("youtube-dl")), "%(title)s.%(ext)s");
+    EXPECT_EQ(FileNameTemplate(W("yt-dlp")), "%(title).200B.%(ext)s");
+    EXPECT_EQ(DownloaderArguments(W("/data/100%"), W("abcd"), W("yt-dlp")),
+              (std::vector<wxString>{"-o", "/data/100%%/%(title).200B.%(ext)s", "--", "abcd"}));
 }
 
 TEST(FolderNeedsLink, OnlyForAFolderWithADollar)

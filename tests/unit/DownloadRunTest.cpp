@@ -18,7 +18,12 @@ platform::ProcessOutcome Download(const std::string& folder, const std::string& 
     return RunDownload(W(folder), W(address), stop);
 }
 
-std::vector<std::string> Template(const std::string& folder) { return {"-o", folder + "/%(title)s.%(ext)s", "--", "abcd"}; }
+// yt-dlp, and only yt-dlp, gets the title cut to what a file name can hold.
+std::vector<std::string> Template(const std::string& folder, const std::string& downloader = "youtube-dl")
+{
+    const std::string name = downloader == "yt-dlp" ? "%(title).200B.%(ext)s" : "%(title)s.%(ext)s";
+    return {"-o", folder + "/" + name, "--", "abcd"};
+}
 
 std::vector<std::string> Concatenated(std::vector<std::string> first, const std::vector<std::string>& second)
 {
@@ -86,7 +91,7 @@ TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
                 option.replace(0, 8, standIns.ConfigFolder());
             expected.push_back(option);
         }
-        EXPECT_EQ(standIns.DownloaderArguments(), Concatenated(expected, Template(chosen.Path())));
+        EXPECT_EQ(standIns.DownloaderArguments(), Concatenated(expected, Template(chosen.Path(), c.downloader)));
     }
 }
 
