@@ -75,6 +75,11 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
                                 wxT("ID_GAUGE1"));
     LayoutGrid->Add(ProgressGauge, wxGBPosition(6, 0), wxDefaultSpan, CellFlags, CellBorder);
 
+    // Tab follows the column from top to bottom, not the order the controls were made in.
+    FolderPicker->MoveAfterInTabOrder(UrlText);
+    DownloadButton->MoveAfterInTabOrder(FolderPicker);
+    OpenFolderCheckBox->MoveAfterInTabOrder(DownloadButton);
+
     SetSizer(LayoutGrid);
     Layout();
 
@@ -98,6 +103,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     }
     const wxString absoluteFolder = platform::AbsoluteFolder(folder);
 
+    // The busy layout hides the button that usually has the focus; it gets it back afterwards.
+    wxWindow* const focused = FindFocus();
     ShowBusyLayout();
     platform::ProcessOutcome outcome;
     platform::DownloaderStop stop;
@@ -115,6 +122,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     platform::LaunchFailure openFailure;
     const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(folder, openFailure);
     ShowNormalLayout();
+    if (focused && IsDescendant(focused))
+        focused->SetFocus();
 
     if (const auto failure = DownloadFailureText(outcome))
         ShowError(*failure);
