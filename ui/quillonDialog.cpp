@@ -5,6 +5,7 @@
 #include "ui/BusyWait.h"
 #include "ui/DownloadRequest.h"
 #include "ui/DownloadRun.h"
+#include "ui/LayoutScale.h"
 #include "ui/MessageText.h"
 
 #include <wx/button.h>
@@ -48,10 +49,15 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
     SetClientSize(wxSize(584, 242));
+    const double scale = TextScale(GetCharHeight());
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
+    LayoutGrid->SetEmptyCellSize(Scaled(LayoutGrid->GetEmptyCellSize(), scale));
 
-    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, _("URL"), wxDefaultPosition, wxSize(570, 18), 0,
+    // The fields start at the toolkit's best height and then get what their text needs.
+    const wxSize urlSize = Scaled(wxSize(570, 18), scale);
+    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, _("URL"), wxDefaultPosition, wxSize(urlSize.x, wxDefaultCoord), 0,
                              wxDefaultValidator, wxT("ID_TEXTCTRL1"));
+    UrlText->SetMinSize(wxSize(urlSize.x, FieldHeight(urlSize.y, UrlText->GetBestSize().y, UrlText->GetCharHeight())));
     LayoutGrid->Add(UrlText, wxGBPosition(0, 0), wxDefaultSpan, CellFlags, CellBorder);
 
     auto* ButtonRow = new wxBoxSizer(wxHORIZONTAL);
@@ -66,13 +72,19 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     OpenFolderCheckBox->SetValue(false);
     LayoutGrid->Add(OpenFolderCheckBox, wxGBPosition(5, 0), wxDefaultSpan, CellFlags, CellBorder);
 
+    // Only the folder field's text needs its height; the Browse button beside it fits its label in less.
+    const wxSize pickerSize = Scaled(wxSize(264, 23), scale);
     FolderPicker = new wxDirPickerCtrl(this, ID_DIRPICKERCTRL1, wxEmptyString, wxEmptyString, wxDefaultPosition,
-                                       wxSize(264, 23), wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
+                                       pickerSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
                                        wxDefaultValidator, wxT("ID_DIRPICKERCTRL1"));
+    wxTextCtrl& folderField = *FolderPicker->GetTextCtrl();
+    const int folderFieldHeight = FieldHeight(pickerSize.y, folderField.GetBestSize().y, folderField.GetCharHeight());
+    folderField.SetMinSize(wxSize(wxDefaultCoord, folderFieldHeight));
+    FolderPicker->SetMinSize(wxSize(pickerSize.x, folderFieldHeight));
     LayoutGrid->Add(FolderPicker, wxGBPosition(2, 0), wxDefaultSpan, CellFlags, CellBorder);
 
-    ProgressGauge = new wxGauge(this, ID_GAUGE1, 100, wxDefaultPosition, wxSize(179, 27), 0, wxDefaultValidator,
-                                wxT("ID_GAUGE1"));
+    ProgressGauge = new wxGauge(this, ID_GAUGE1, 100, wxDefaultPosition, Scaled(wxSize(179, 27), scale), 0,
+                                wxDefaultValidator, wxT("ID_GAUGE1"));
     LayoutGrid->Add(ProgressGauge, wxGBPosition(6, 0), wxDefaultSpan, CellFlags, CellBorder);
 
     // Tab follows the column from top to bottom, not the order the controls were made in.
@@ -81,6 +93,11 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     OpenFolderCheckBox->MoveAfterInTabOrder(DownloadButton);
 
     SetSizer(LayoutGrid);
+    // With the usual text the content fits the laid-out client size; larger text grows the dialog
+    // to hold it all.
+    wxSize clientSize = Scaled(GetClientSize(), scale);
+    clientSize.IncTo(LayoutGrid->CalcMin());
+    SetClientSize(clientSize);
     Layout();
 
     Connect(ID_BUTTON1, wxEVT_BUTTON, wxCommandEventHandler(quillonDialog::OnDownloadClick));
