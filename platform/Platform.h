@@ -41,9 +41,8 @@ struct Downloader {
     wxString name;
 };
 
-// Makes a folder typed relative to the working directory absolute, so that no program it is handed
-// to can read its start as an option, a URL scheme or a downloader's template prefix.
-wxString AbsoluteFolder(const wxString& folder);
+// The user's home folder, as the toolkit's own folder chooser finds it; empty when none is known.
+wxString HomeFolder();
 
 // Looks for `youtube-dl` next to this program and then on the search path, never in the working
 // directory; where there is none, for its successor `yt-dlp`. Returns false and fills `failure`
@@ -74,7 +73,9 @@ public:
     const wxString& Path() const { return path_; }
 
     // Makes `target` and its parents when missing, then a link named `name` inside this folder
-    // that leads to it. Returns the link's path, or an empty string and sets `errorCode`.
+    // that leads to it. Returns the link's path, or an empty string and sets `errorCode`. A relative
+    // target is taken from this program's working folder by that folder's own name, which need not
+    // be valid text.
     wxString LinkTo(const wxString& target, const wxString& name, int& errorCode);
 
 private:
@@ -93,7 +94,8 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // Starts the desktop's file manager on the folder without waiting for it. Returns false and fills
 // `failure` when it could not be started, or when the path is not an existing folder: the opener
 // would hand a file to whatever program its type is bound to, and would fail unseen on a missing
-// folder. Then the failure's command names the opener and the path.
+// folder. Then the failure's command names the opener and the path. A relative folder is taken from
+// this program's working folder, as for PrivateFolder::LinkTo.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 
 }  // namespace platform

@@ -4,13 +4,13 @@
 
 #include "platform/ErrorTail.h"
 
-#include <wx/filefn.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
@@ -406,7 +406,7 @@ int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
     return 0;
 }
 
-std::string HomeFolder()
+std::string HomeFolderBytes()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
@@ -414,14 +414,25 @@ std::string HomeFolder()
     return user && user->pw_dir ? user->pw_dir : "";
 }
 
+// The working folder's name need not be valid text, so a relative path is joined to it byte for byte.
+// Returns 0, or why the working folder cannot be named (it may have been removed).
+int AbsolutePath(const wxString& path, std::string& absolute)
+{
+    const std::string bytes = ToBytes(path);
+    if (!bytes.empty() && bytes[0] == '/') {
+        absolute = bytes;
+        return 0;
+    }
+    std::unique_ptr<char, decltype(&std::free)> workingFolder(getcwd(nullptr, 0), &std::free);
+    if (!workingFolder)
+        return errno;
+    absolute = std::string(workingFolder.get()) + "/" + bytes;
+    return 0;
+}
+
 }  // namespace
 
-wxString AbsoluteFolder(const wxString& folder)
-{
-    if (folder.StartsWith(wxT("/")))
-        return folder;
-    return wxGetCwd() + PathSeparator + folder;
-}
+wxString HomeFolder() { return wxString::FromUTF8(HomeFolderBytes()); }
 
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
@@ -441,7 +452,7 @@ std::vector<wxString> UserConfigurationFolders()
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     if (configHome && configHome[0] == '/')
         return {wxString::FromUTF8(configHome)};
-    const std::string home = HomeFolder();
+    const std::string home = HomeFolderBytes();
     if (home.empty())
         return {};
     return {wxString::FromUTF8(home + "/.config")};
@@ -473,8 +484,11 @@ PrivateFolder::~PrivateFolder()
 wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
 {
     const std::string link = ToBytes(path_ + PathSeparator + name);
-    errorCode = MakeFolders(ToBytes(target));
-    if (errorCode == 0 && symlink(ToBytes(target).c_str(), link.c_str()) != 0)
+    std::string targetPath;
+    errorCode = AbsolutePath(target, targetPath);
+    if (errorCode == 0)
+        errorCode = MakeFolders(targetPath);
+    if (errorCode == 0 && symlink(targetPath.c_str(), link.c_str()) != 0)
         errorCode = errno;
     return errorCode == 0 ? wxString::FromUTF8(link) : wxString();
 }
@@ -532,8 +546,11 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
         failure = {FileManagerOpenerName, opener.errorCode};
         return false;
     }
-    const std::string path = ToBytes(AbsoluteFolder(folder));
-    if (const int pathError = FolderError(path)) {
+    std::string path;
+    int pathError = AbsolutePath(folder, path);
+    if (pathError == 0)
+        pathError = FolderError(path);
+    if (pathError != 0) {
         failure = {wxString(FileManagerOpenerName) + wxT(" ") + wxString::FromUTF8(path), pathError};
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ui/DownloadRequest.h"
 
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 namespace {
@@ -11,6 +12,9 @@ const wxChar TitleAndExtensionTemplate[] = wxT("%(title)s.%(ext)s");
 // room for them together. The cut never splits a character; the few characters yt-dlp replaces
 // after cutting (such as '/' and ':') grow by two bytes each, and the room covers many of them.
 const wxChar ByteLimitedTitleAndExtensionTemplate[] = wxT("%(title).200B.%(ext)s");
+
+// Users type '/' on every system.
+bool IsSeparator(wxUniChar c) { return c == wxT('/') || c == platform::PathSeparator; }
 
 wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
 {
@@ -51,7 +55,24 @@ std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString
 
 const wxChar LinkedFolderName[] = wxT("folder");
 
-bool FolderNeedsLink(const wxString& folder) { return folder.Contains(wxT("$")); }
+bool FolderNeedsLink(const wxString& folder) { return folder.Contains(wxT("$")) || !wxIsAbsolutePath(folder); }
+
+std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& home)
+{
+    const bool meansHome = folder.StartsWith(wxT("~")) && (folder.length() == 1 || IsSeparator(folder[1]));
+    if (!meansHome)
+        return folder;
+    if (home.empty())
+        return std::nullopt;
+    if (folder.length() == 1)
+        return home;
+    wxString joined = home;
+    while (!joined.empty() && IsSeparator(joined.Last()))
+        joined.RemoveLast();
+    return joined + folder.Mid(1);
+}
+
+wxString NoHomeFolderText() { return wxT("Please type the whole folder: no home folder is known for \"~\""); }
 
 ConfigurationFileNames ConfigurationFileNamesOf(const wxString& downloaderName)
 {

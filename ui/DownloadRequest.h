@@ -28,9 +28,20 @@ wxString OutputTemplate(const wxString& folder, const wxString& downloaderName);
 std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address,
                                           const wxString& downloaderName);
 
+// The folder as the user means it: a leading "~", alone or before a separator, stands for the home
+// folder, as in the toolkit's own folder chooser; a '~' anywhere else is part of a name. Nothing
+// when the folder needs the home folder and `home` is empty: no guess is made.
+std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& home);
+
+// What the user reads when a folder needs the home folder and none is known.
+wxString NoHomeFolderText();
+
 // The downloader replaces "$NAME" and "${NAME}" in its output template with the environment's
 // values and offers no way to keep a '$' literal. A folder with a '$' in its name is therefore
-// reached through a link of this name, made inside the downloader's private working folder.
+// reached through a link of this name, made inside the downloader's private working folder. So is a
+// folder relative to this program's working folder: the link is made from that folder's own name,
+// which need not be valid text, and the template never starts with something the downloader could
+// read as an option or an address.
 extern const wxChar LinkedFolderName[];
 bool FolderNeedsLink(const wxString& folder);
 

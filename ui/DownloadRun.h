@@ -6,6 +6,6 @@
 
 #include <wx/string.h>
 
-// Blocks until the downloader has ended or could not be started. `folder` is absolute. Safe to call
-// from a worker thread; `stop` ends the run from another.
+// Blocks until the downloader has ended or could not be started. `folder` is absolute, or relative to
+// this program's working folder. Safe to call from a worker thread; `stop` ends the run from another.
 platform::ProcessOutcome RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop);

@@ -118,7 +118,11 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(*problem);
         return;
     }
-    const wxString absoluteFolder = platform::AbsoluteFolder(folder);
+    const std::optional<wxString> target = FolderWithHome(folder, platform::HomeFolder());
+    if (!target) {
+        ShowError(NoHomeFolderText());
+        return;
+    }
 
     // The busy layout hides the button that usually has the focus; it gets it back afterwards.
     wxWindow* const focused = FindFocus();
@@ -126,7 +130,7 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     platform::ProcessOutcome outcome;
     platform::DownloaderStop stop;
     RunWhileBusy(
-        *ProgressGauge, [&] { outcome = RunDownload(absoluteFolder, address, stop); },
+        *ProgressGauge, [&] { outcome = RunDownload(*target, address, stop); },
         [&stop] {
             if (UserWantsToStopAndClose())
                 stop.Request();
@@ -137,7 +141,7 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         return;
     }
     platform::LaunchFailure openFailure;
-    const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(folder, openFailure);
+    const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(*target, openFailure);
     ShowNormalLayout();
     if (focused && IsDescendant(focused))
         focused->SetFocus();

@@ -104,14 +104,17 @@ TEST_F(DownloadAction, TakesAFolderTypedIntoThePickersField)
     EXPECT_EQ(arguments[2].rfind(root.Path() + "/typed", 0), 0u) << arguments[2];
 }
 
-TEST_F(DownloadAction, MakesARelativeFolderAbsoluteBeforeHandingItOn)
+TEST_F(DownloadAction, ReachesARelativeFolderThroughALinkSoItIsNeverReadAsATemplatePrefix)
 {
     StandIns standIns;
+    TempDir root;
+    WorkingFolder inRoot(root.Path());
     SetFolder("subtitle:x");  // would otherwise read as a template prefix
     SetAddress("abcd");
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(),
-              ExpectedArguments(std::filesystem::current_path().string() + "/subtitle:x", "abcd"));
+    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedArguments(standIns.DownloaderFolder() + "/folder", "abcd"));
+    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700", "folder"}));
+    EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/subtitle:x")) << "the link's folder, in the working folder";
 }
 
 TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterTheDownloaderEnded)

@@ -31,6 +31,13 @@ std::string TempDir::MakeFolder(const std::string& relative) const
     return folder.string();
 }
 
+WorkingFolder::WorkingFolder(const std::string& folder) : saved_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+WorkingFolder::~WorkingFolder() { std::filesystem::current_path(saved_); }
+
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

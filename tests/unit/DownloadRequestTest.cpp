@@ -77,12 +77,46 @@ TEST(FileNameTemplate, LimitsTheTitleInBytesOnlyForYtDlp)
               (std::vector<wxString>{"-o", "/data/100%%/%(title).200B.%(ext)s", "--", "abcd"}));
 }
 
-TEST(FolderNeedsLink, OnlyForAFolderWithADollar)
+TEST(FolderNeedsLink, OnlyForAFolderWithADollarOrARelativeOne)
 {
     for (const char* folder : {"/home/a/Videos", "/data/100% real", "/data/%(id)s", "/q/~x"})
         EXPECT_FALSE(FolderNeedsLink(W(folder))) << folder;
-    for (const char* folder : {"/out/$HOME", "/out/${HOME}/deeper", "/out/price in $", "/out/%(id)s $x"})
+    for (const char* folder : {"/out/$HOME", "/out/${HOME}/deeper", "/out/price in $", "/out/%(id)s $x", "Videos",
+                               "-v", "https://example.org", "~x", " /tmp"})
         EXPECT_TRUE(FolderNeedsLink(W(folder))) << folder;
+}
+
+TEST(FolderWithHome, ReadsALeadingTildeAsTheHomeFolderAndNothingElse)
+{
+    const struct {
+        const char* folder;
+        const char* home;
+        const char* expected;  // nullptr: no home known to stand for it
+    } cases[] = {
+        {"~", "/home/a", "/home/a"},
+        {"~/", "/home/a", "/home/a/"},
+        {"~/Videos", "/home/a", "/home/a/Videos"},
+        {"~/Videos", "/home/a/", "/home/a/Videos"},
+        {"~/Videos", "/", "/Videos"},
+        {"~/~", "/home/a", "/home/a/~"},
+        {"~Videos", "/home/a", "~Videos"},  // another user's home is not guessed at
+        {"~~", "/home/a", "~~"},
+        {"Videos/~", "/home/a", "Videos/~"},
+        {"/data/~/x", "/home/a", "/data/~/x"},
+        {" ~/x", "/home/a", " ~/x"},
+        {"~", "", nullptr},
+        {"~/Videos", "", nullptr},
+        {"Videos", "", "Videos"},
+        {"/data/~", "", "/data/~"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " with home '" + c.home + "'");
+        const std::optional<wxString> folder = FolderWithHome(W(c.folder), W(c.home));
+        if (c.expected)
+            EXPECT_EQ(folder.value_or("<none>"), W(c.expected));
+        else
+            EXPECT_FALSE(folder.has_value()) << *folder;
+    }
 }
 
 TEST(ConfigurationFileNamesOf, FollowsEachDownloadersOwnSearchOrder)
