@@ -2,6 +2,7 @@
 // 1024x768 screen, so its button stays within reach.
 #include "support/DialogFixture.h"
 #include "support/X11Windows.h"
+#include "support/Repeated.h"
 #include "ui/MessageText.h"
 
 #include <wx/intl.h>
@@ -11,14 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-wxString Repeat(const wxString& piece, int times)
-{
-    wxString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 // Shows the box as the program does and returns where it was on the screen once it had settled.
 ScreenRect ShownSize(const wxString& text)
@@ -43,14 +36,14 @@ ScreenRect ShownSize(const wxString& text)
 
 TEST(MessageBoxFit, EveryBoxFitsA1024By768Screen)
 {
-    const wxString title300 = Repeat(wxT("a"), 300);
+    const wxString title300 = Repeated(wxT("a"), 300);
     const wxString texts[] = {
         wxT("Download failed: ERROR: unable to open for writing: [Errno 36] File name too long: '/home/user/Videos/")
             + title300 + wxT(".mp4.part'"),
-        Repeat(wxT("x"), 20000),
-        Repeat(wxString::FromUTF8("\xe6\xbc\xa2"), 5000),
-        Repeat(wxT("W "), 5000),
-        Repeat(wxT("W\n"), 500),
+        Repeated(wxT("x"), 20000),
+        Repeated(wxString::FromUTF8("\xe6\xbc\xa2"), 5000),
+        Repeated(wxT("W "), 5000),
+        Repeated(wxT("W\n"), 500),
     };
     for (const wxString& text : texts) {
         SCOPED_TRACE(text.Left(40).utf8_string());

@@ -1,4 +1,5 @@
 #include "ui/MessageText.h"
+#include "support/Repeated.h"
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
@@ -10,14 +11,6 @@
 void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << text.utf8_string() << '"'; }
 
 namespace {
-
-wxString Repeat(const wxString& piece, int times)
-{
-    wxString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 wxString Lines(const std::vector<wxString>& lines) { return wxJoin(wxArrayString(lines.size(), lines.data()), '\n', '\0'); }
 
@@ -37,18 +30,18 @@ TEST(FitForMessageBox, WrapsAtSpacesBreaksLongWordsAndKeepsLineBreaks)
     const Case cases[] = {
         {"short text unchanged", wxT("Please enter URL"), wxT("Please enter URL")},
         {"empty", wxT(""), wxT("")},
-        {"exactly a line", Repeat(wxT("a"), N), Repeat(wxT("a"), N)},
-        {"wraps at the last space that fits", Repeat(wxT("a"), N - 2) + wxT(" b c"),
-         Lines({Repeat(wxT("a"), N - 2) + wxT(" b"), wxT("c")})},
-        {"a word longer than a line is broken", Repeat(wxT("a"), 2 * N + 30),
-         Lines({Repeat(wxT("a"), N), Repeat(wxT("a"), N), Repeat(wxT("a"), 30)})},
-        {"a long word starts its own line", wxT("File name too long: ") + Repeat(wxT("b"), N + 10),
-         Lines({wxT("File name too long:"), Repeat(wxT("b"), N), Repeat(wxT("b"), 10)})},
-        {"wide characters take two columns", Repeat(Kanji, N / 2 + 15), Lines({Repeat(Kanji, N / 2), Repeat(Kanji, 15)})},
-        {"wide and narrow mixed", wxT("a") + Repeat(Kanji, N / 2), Lines({wxT("a") + Repeat(Kanji, N / 2 - 1), Kanji})},
-        {"characters beyond the basic plane stay whole", Repeat(Pair, N / 2 + 1), Lines({Repeat(Pair, N / 2), Pair})},
+        {"exactly a line", Repeated(wxT("a"), N), Repeated(wxT("a"), N)},
+        {"wraps at the last space that fits", Repeated(wxT("a"), N - 2) + wxT(" b c"),
+         Lines({Repeated(wxT("a"), N - 2) + wxT(" b"), wxT("c")})},
+        {"a word longer than a line is broken", Repeated(wxT("a"), 2 * N + 30),
+         Lines({Repeated(wxT("a"), N), Repeated(wxT("a"), N), Repeated(wxT("a"), 30)})},
+        {"a long word starts its own line", wxT("File name too long: ") + Repeated(wxT("b"), N + 10),
+         Lines({wxT("File name too long:"), Repeated(wxT("b"), N), Repeated(wxT("b"), 10)})},
+        {"wide characters take two columns", Repeated(Kanji, N / 2 + 15), Lines({Repeated(Kanji, N / 2), Repeated(Kanji, 15)})},
+        {"wide and narrow mixed", wxT("a") + Repeated(Kanji, N / 2), Lines({wxT("a") + Repeated(Kanji, N / 2 - 1), Kanji})},
+        {"characters beyond the basic plane stay whole", Repeated(Pair, N / 2 + 1), Lines({Repeated(Pair, N / 2), Pair})},
         {"own line breaks kept", wxT("one\ntwo\n\nthree"), wxT("one\ntwo\n\nthree")},
-        {"spaces at a break are dropped", Repeat(wxT("a"), N) + wxT("   b"), Lines({Repeat(wxT("a"), N), wxT("b")})},
+        {"spaces at a break are dropped", Repeated(wxT("a"), N) + wxT("   b"), Lines({Repeated(wxT("a"), N), wxT("b")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,14 +52,14 @@ TEST(FitForMessageBox, WrapsAtSpacesBreaksLongWordsAndKeepsLineBreaks)
 TEST(FitForMessageBox, CutsTextLongerStillAndKeepsItsStart)
 {
     const wxString start = wxT("Download failed: ERROR: no room: ");
-    const wxString fitted = FitForMessageBox(start + Repeat(wxT("x"), 5000));
+    const wxString fitted = FitForMessageBox(start + Repeated(wxT("x"), 5000));
     const wxArrayString lines = wxSplit(fitted, '\n', '\0');
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(MessageMaxLines));
     EXPECT_EQ(lines[0], start.Clone().Trim());
-    EXPECT_EQ(lines[1], Repeat(wxT("x"), N));
-    EXPECT_EQ(lines.back(), Repeat(wxT("x"), N - 1) + Ellipsis);
+    EXPECT_EQ(lines[1], Repeated(wxT("x"), N));
+    EXPECT_EQ(lines.back(), Repeated(wxT("x"), N - 1) + Ellipsis);
 
-    const wxArrayString manyLines = wxSplit(FitForMessageBox(Repeat(wxT("line\n"), 100)), '\n', '\0');
+    const wxArrayString manyLines = wxSplit(FitForMessageBox(Repeated(wxT("line\n"), 100)), '\n', '\0');
     ASSERT_EQ(manyLines.size(), static_cast<std::size_t>(MessageMaxLines));
     EXPECT_EQ(manyLines.back(), wxT("line") + Ellipsis);
 }
