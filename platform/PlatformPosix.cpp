@@ -4,16 +4,15 @@
 
 #include "platform/ErrorTail.h"
 
-
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
+#include <memory>
 #include <poll.h>
 #include <pwd.h>
 #include <spawn.h>

@@ -38,8 +38,8 @@ void ShowError(const wxString& text) { wxMessageBox(FitForMessageBox(text), _("E
 bool UserWantsToStopAndClose()
 {
     const wxString question = wxT("A download is running. Stop it and close Brindlewood?");
-    return wxMessageBox(FitForMessageBox(question), _("Brindlewood"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE)
-           == wxYES;
+    const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE;
+    return wxMessageBox(FitForMessageBox(question), _("Brindlewood"), style) == wxYES;
 }
 
 }  // namespace

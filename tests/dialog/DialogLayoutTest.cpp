@@ -93,8 +93,9 @@ TEST_F(DialogLayout, EachFieldIsTallEnoughForItsText)
 TEST_F(DialogLayout, HoldsEveryControlWholeAtAnyTextSize)
 {
     const wxRect client(dialog->GetClientSize());
-    for (wxWindow* control : std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
-                                                              dialog->OpenFolderCheckBox, dialog->ProgressGauge}) {
+    const std::initializer_list<wxWindow*> controls{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
+                                                    dialog->OpenFolderCheckBox, dialog->ProgressGauge};
+    for (wxWindow* control : controls) {
         SCOPED_TRACE(control->GetName().utf8_string());
         EXPECT_TRUE(client.Contains(control->GetRect()));
     }

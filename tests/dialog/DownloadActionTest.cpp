@@ -114,7 +114,7 @@ TEST_F(DownloadAction, ReachesARelativeFolderThroughALinkSoItIsNeverReadAsATempl
     ClickDownload();
     EXPECT_EQ(standIns.DownloaderArguments(), ExpectedArguments(standIns.DownloaderFolder() + "/folder", "abcd"));
     EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700", "folder"}));
-    EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/subtitle:x")) << "the link's folder, in the working folder";
+    EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/subtitle:x")) << "the folder the link leads to";
 }
 
 TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterTheDownloaderEnded)

@@ -55,7 +55,8 @@ TEST_F(RealDownload, ShortensATitleTooLongForAFileNameAndKeepsOneThatFits)
         {"300 Latin letters", "/" + std::string(300, 'a') + ".mp4", std::string(200, 'a') + ".mp4"},
         {"120 CJK characters (360 bytes), cut at a character's end", "/" + Times(kanjiEncoded, 120) + ".mp4",
          Times(kanji, 66) + ".mp4"},
-        {"a title of 200 bytes stays whole", "/ab" + Times(kanjiEncoded, 66) + ".mp4", "ab" + Times(kanji, 66) + ".mp4"},
+        {"a title of 200 bytes stays whole", "/ab" + Times(kanjiEncoded, 66) + ".mp4",
+         "ab" + Times(kanji, 66) + ".mp4"},
     };
     const std::string body = SomeBytes(32 * 1024);
     PrivateHome home;

@@ -12,7 +12,10 @@ void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << text.utf8
 
 namespace {
 
-wxString Lines(const std::vector<wxString>& lines) { return wxJoin(wxArrayString(lines.size(), lines.data()), '\n', '\0'); }
+wxString Lines(const std::vector<wxString>& lines)
+{
+    return wxJoin(wxArrayString(lines.size(), lines.data()), '\n', '\0');
+}
 
 const wxString Ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
 const wxString Kanji = wxString::FromUTF8("\xe6\xbc\xa2");  // a wide character
@@ -37,11 +40,15 @@ TEST(FitForMessageBox, WrapsAtSpacesBreaksLongWordsAndKeepsLineBreaks)
          Lines({Repeated(wxT("a"), N), Repeated(wxT("a"), N), Repeated(wxT("a"), 30)})},
         {"a long word starts its own line", wxT("File name too long: ") + Repeated(wxT("b"), N + 10),
          Lines({wxT("File name too long:"), Repeated(wxT("b"), N), Repeated(wxT("b"), 10)})},
-        {"wide characters take two columns", Repeated(Kanji, N / 2 + 15), Lines({Repeated(Kanji, N / 2), Repeated(Kanji, 15)})},
-        {"wide and narrow mixed", wxT("a") + Repeated(Kanji, N / 2), Lines({wxT("a") + Repeated(Kanji, N / 2 - 1), Kanji})},
-        {"characters beyond the basic plane stay whole", Repeated(Pair, N / 2 + 1), Lines({Repeated(Pair, N / 2), Pair})},
+        {"wide characters take two columns", Repeated(Kanji, N / 2 + 15),
+         Lines({Repeated(Kanji, N / 2), Repeated(Kanji, 15)})},
+        {"wide and narrow mixed", wxT("a") + Repeated(Kanji, N / 2),
+         Lines({wxT("a") + Repeated(Kanji, N / 2 - 1), Kanji})},
+        {"characters beyond the basic plane stay whole", Repeated(Pair, N / 2 + 1),
+         Lines({Repeated(Pair, N / 2), Pair})},
         {"own line breaks kept", wxT("one\ntwo\n\nthree"), wxT("one\ntwo\n\nthree")},
-        {"spaces at a break are dropped", Repeated(wxT("a"), N) + wxT("   b"), Lines({Repeated(wxT("a"), N), wxT("b")})},
+        {"spaces at a break are dropped", Repeated(wxT("a"), N) + wxT("   b"),
+         Lines({Repeated(wxT("a"), N), wxT("b")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
