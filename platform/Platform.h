@@ -1,10 +1,12 @@
 // What differs between operating systems: how the downloader and the file manager are found and
-// started, where the downloader's own settings live, and how a folder and a file name are joined.
-// Everything else in the program is platform-free and talks to the system only through this header.
+// started, where the downloader's own settings live, how a folder and a file name are joined, and
+// where the program's icon comes from. Everything else in the program is platform-free and talks to
+// the system only through this header.
 #pragma once
 
 #include "platform/DownloaderStop.h"
 
+#include <wx/iconbndl.h>
 #include <wx/string.h>
 
 #include <string>
@@ -95,5 +97,9 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // would hand a file to whatever program its type is bound to, and would fail unseen on a missing
 // folder. Then the failure's command names the opener and the path.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
+
+// The program's icon in every size it comes in, for its windows' title bars, docks and window
+// switchers.
+wxIconBundle ApplicationIcons();
 
 }  // namespace platform

@@ -47,6 +47,7 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
     SetClientSize(wxSize(584, 242));
+    SetIcons(platform::ApplicationIcons());
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
 
     UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, _("URL"), wxDefaultPosition, wxSize(570, 18), 0,

@@ -100,6 +100,41 @@ void X11Display::RequestClose(unsigned long window)
     XFlush(display_);
 }
 
+std::vector<std::pair<int, int>> X11Display::IconSizes(unsigned long window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display_, "_NET_WM_ICON", False);
+    std::vector<std::pair<int, int>> sizes;
+    if (XGetWindowProperty(display_, window, property, 0, 1L << 24, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data)
+            != Success
+        || !data)
+        return sizes;
+    // Xlib hands 32-bit items over as longs: width, height, then width * height pixels, per icon.
+    const auto* items = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; format == 32 && i + 2 <= count;) {
+        const long width = items[i], height = items[i + 1];
+        sizes.emplace_back(static_cast<int>(width), static_cast<int>(height));
+        i += 2 + static_cast<unsigned long>(width * height);
+    }
+    XFree(data);
+    return sizes;
+}
+
+std::pair<std::string, std::string> X11Display::WindowClass(unsigned long window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint))
+        return {};
+    std::pair<std::string, std::string> names(hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return names;
+}
+
 std::vector<std::uint32_t> X11Display::Capture(int x, int y, int width, int height)
 {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),

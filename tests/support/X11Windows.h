@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -23,6 +24,11 @@ public:
     void GiveInputFocus(unsigned long window);
     // What a click on the close box (or Alt+F4) makes the window manager send.
     void RequestClose(unsigned long window);
+    // The sizes (width, height) of the icons a window offers docks and window switchers
+    // (_NET_WM_ICON), in the order given.
+    std::vector<std::pair<int, int>> IconSizes(unsigned long window);
+    // The two parts of a window's class (WM_CLASS): the instance name, then the class name.
+    std::pair<std::string, std::string> WindowClass(unsigned long window);
     // The screen's pixels in a rectangle, as 0xRRGGBB values row by row.
     std::vector<std::uint32_t> Capture(int x, int y, int width, int height);
 
