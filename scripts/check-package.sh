@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it on this machine with apt-get, checks that the installed
-# program opens its dialog and exits as it should when closed, then removes the package again.
+# program opens its dialog with its icon and the window class its menu entry names, and exits as it
+# should when closed, then removes the package again.
 # Needs the test build (scripts/test.sh) for its process test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,8 @@ bash scripts/as-root.sh env DEBIAN_FRONTEND=noninteractive apt-get install -y ".
 trap 'bash scripts/as-root.sh env DEBIAN_FRONTEND=noninteractive apt-get remove -y brindlewood' EXIT
 
 test -x /usr/bin/brindlewood
-test -f /usr/share/applications/org.brindlewood.Brindlewood.desktop
+test -f /usr/share/applications/brindlewood.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/brindlewood.png
-export BRINDLEWOOD_PROGRAM=/usr/bin/brindlewood NO_AT_BRIDGE=1
+export BRINDLEWOOD_PROGRAM=/usr/bin/brindlewood BRINDLEWOOD_DESKTOP_ENTRY=/usr/share/applications/brindlewood.desktop
+export NO_AT_BRIDGE=1
 bash scripts/with-display.sh build/tests/process_tests

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -133,6 +134,40 @@ std::pair<std::string, std::string> X11Display::WindowClass(unsigned long window
     XFree(hint.res_name);
     XFree(hint.res_class);
     return names;
+}
+
+void X11Display::ListenForStartupMessages()
+{
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    XSync(display_, False);
+}
+
+// A message comes in pieces of 20 bytes: the first of type _NET_STARTUP_INFO_BEGIN, the rest of
+// type _NET_STARTUP_INFO, all from one window; a zero byte ends it.
+std::vector<std::string> X11Display::StartupMessages()
+{
+    const Atom begin = XInternAtom(display_, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display_, "_NET_STARTUP_INFO", False);
+    while (XPending(display_)) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        if (event.type != ClientMessage || event.xclient.format != 8)
+            continue;
+        const Atom type = event.xclient.message_type;
+        if (type != begin && type != more)
+            continue;
+        std::string& message = partialStartupMessages_[event.xclient.window];
+        if (type == begin)
+            message.clear();
+        const char* bytes = event.xclient.data.b;
+        const std::string piece(bytes, std::find(bytes, bytes + 20, '\0'));
+        message += piece;
+        if (piece.size() < 20) {
+            startupMessages_.push_back(message);
+            partialStartupMessages_.erase(event.xclient.window);
+        }
+    }
+    return startupMessages_;
 }
 
 std::vector<std::uint32_t> X11Display::Capture(int x, int y, int width, int height)
