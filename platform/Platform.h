@@ -25,7 +25,8 @@ struct LaunchFailure {
 };
 
 // How a downloader run ended. Its output is read and discarded while it runs; only the lines a
-// failure message may need are kept.
+// failure message may need are kept, and the first line of its standard output, which answers a
+// question such as --version.
 struct ProcessOutcome {
     bool started = false;
     LaunchFailure launchFailure;  // set when !started
@@ -34,6 +35,7 @@ struct ProcessOutcome {
     int signalNumber = 0;         // when !exitedNormally
     std::string lastErrorLine;    // last standard-error line that starts with "ERROR:"
     std::string lastStandardErrorLine;  // last non-blank standard-error line
+    std::string firstOutputLine;        // first non-blank standard-output line
 };
 
 // The downloader found on this system: its full path, and its name ("youtube-dl" or "yt-dlp"),

@@ -99,10 +99,10 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     const wxString absoluteFolder = platform::AbsoluteFolder(folder);
 
     ShowBusyLayout();
-    platform::ProcessOutcome outcome;
+    DownloadResult result;
     platform::DownloaderStop stop;
     RunWhileBusy(
-        *ProgressGauge, [&] { outcome = RunDownload(absoluteFolder, address, stop); },
+        *ProgressGauge, [&] { result = RunDownload(absoluteFolder, address, stop); },
         [&stop] {
             if (UserWantsToStopAndClose())
                 stop.Request();
@@ -116,7 +116,7 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(folder, openFailure);
     ShowNormalLayout();
 
-    if (const auto failure = DownloadFailureText(outcome))
+    if (const auto failure = DownloadFailureMessage(result, wxDateTime::Today()))
         ShowError(*failure);
     if (!folderOpened)
         ShowError(LaunchFailureText(openFailure));
