@@ -8,8 +8,11 @@ cd "$(dirname "$0")/.."
 bash scripts/package.sh
 package="$(ls build-package/brindlewood_*.deb)"
 
-bash scripts/as-root.sh env DEBIAN_FRONTEND=noninteractive apt-get install -y "./$package"
-trap 'bash scripts/as-root.sh env DEBIAN_FRONTEND=noninteractive apt-get remove -y brindlewood' EXIT
+# Another apt-get on the machine (an unattended upgrade, a parallel job) holds dpkg's lock for a
+# while; wait for it rather than fail, above all when removing the package again.
+apt=(bash scripts/as-root.sh env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
+"${apt[@]}" install -y "./$package"
+trap '"${apt[@]}" remove -y brindlewood' EXIT
 
 test -x /usr/bin/brindlewood
 test -f /usr/share/applications/brindlewood.desktop
