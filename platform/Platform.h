@@ -100,8 +100,8 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // folder. Then the failure's command names the opener and the path.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 
-// The program's icon in every size it comes in, for its windows' title bars, docks and window
-// switchers.
+// The program's icon in the sizes its windows carry (up to 128 pixels), for their title bars,
+// docks and window switchers.
 wxIconBundle ApplicationIcons();
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The program's icon on its windows as docks and window switchers read it: on the dialog, and on a
 // real message box the dialog opens (not one answered by the suite's recorder).
 #include "support/DialogFixture.h"
+#include "support/WindowIconSizes.h"
 #include "support/X11Windows.h"
 
 #include <wx/timer.h>
@@ -9,17 +10,14 @@
 
 namespace {
 
-const std::vector<std::pair<int, int>> AllIconSizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
-                                                       {64, 64}, {128, 128}, {256, 256}};
-
-TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInEverySize)
+TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInItsSizes)
 {
     X11Display display;
     quillonDialog* dialog = new quillonDialog(nullptr, wxID_ANY);
     dialog->Show();
     const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(display.IconSizes(window), AllIconSizes);
+    EXPECT_EQ(display.IconSizes(window), WindowIconSizes);
 
     // The box is modal: it is looked at, then closed, from a timer running inside its loop.
     std::vector<std::pair<int, int>> boxIconSizes;
@@ -38,7 +36,7 @@ TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInEverySize)
     ClickDownload(*dialog);  // no folder chosen: "Please select folder to download"
     watcher.Stop();
     ASSERT_TRUE(boxSeen);
-    EXPECT_EQ(boxIconSizes, AllIconSizes);
+    EXPECT_EQ(boxIconSizes, WindowIconSizes);
     dialog->Destroy();
     Settle();
 }

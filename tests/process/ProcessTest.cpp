@@ -1,6 +1,7 @@
 // The program as a user runs it: started (with or without arguments, from its menu entry), shown,
 // closed.
 #include "support/TempDir.h"
+#include "support/WindowIconSizes.h"
 #include "support/X11Windows.h"
 
 #include <gtest/gtest.h>
@@ -112,9 +113,7 @@ TEST(Program, ShowsItsIconAndTheWindowClassItsMenuEntryNames)
     const unsigned long window = display.WaitForMappedWindow("Brindlewood", pid, 20000);
     ASSERT_NE(window, 0u) << "the dialog did not appear";
 
-    const std::vector<std::pair<int, int>> allSizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
-                                                       {64, 64}, {128, 128}, {256, 256}};
-    EXPECT_EQ(display.IconSizes(window), allSizes);
+    EXPECT_EQ(display.IconSizes(window), WindowIconSizes);
     const auto [instance, windowClass] = display.WindowClass(window);
     EXPECT_EQ(instance, entryName);
     ASSERT_TRUE(entry.count("StartupWMClass"));
