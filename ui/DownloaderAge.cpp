@@ -8,26 +8,7 @@ constexpr int MonthsBeforeAHint = 6;
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string FirstNonBlankLine(const std::string& text)
-{
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::size_t first = start, last = end;
-        while (first < last && IsBlank(text[first]))
-            ++first;
-        while (last > first && IsBlank(text[last - 1]))
-            --last;
-        if (first < last)
-            return text.substr(first, last - first);
-        start = end + 1;
-    }
-    return {};
-}
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Reads `count` digits at `at`, or -1.
 int Digits(const std::string& text, std::size_t at, std::size_t count)
@@ -56,12 +37,14 @@ wxString NumberInWords(int number)
 
 std::optional<DownloaderRelease> ParseDownloaderVersion(const std::string& printed)
 {
-    const std::string line = FirstNonBlankLine(printed);
-    // The version is the line's first word, and the date its start: YYYY.MM.DD.
-    std::size_t wordEnd = 0;
-    while (wordEnd < line.size() && !IsBlank(line[wordEnd]))
+    // The version is the first word printed, and the date its start: YYYY.MM.DD.
+    std::size_t wordStart = 0;
+    while (wordStart < printed.size() && IsSpace(printed[wordStart]))
+        ++wordStart;
+    std::size_t wordEnd = wordStart;
+    while (wordEnd < printed.size() && !IsSpace(printed[wordEnd]))
         ++wordEnd;
-    const std::string word = line.substr(0, wordEnd);
+    const std::string word = printed.substr(wordStart, wordEnd - wordStart);
     const int year = Digits(word, 0, 4), month = Digits(word, 5, 2), day = Digits(word, 8, 2);
     if (year < 0 || month < 0 || day < 0 || word[4] != '.' || word[7] != '.')
         return std::nullopt;

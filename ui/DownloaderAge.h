@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-// The release date in what a downloader prints for --version: its first non-blank line is a
-// version that begins with a date, "2023.03.04" (sometimes followed by more, "2024.08.06.232751").
-// Nothing when there is no such line or the date does not exist.
+// The release date in what a downloader prints for --version: its first word is a version that
+// begins with a date, "2023.03.04" (sometimes followed by more, "2024.08.06.232751"). Nothing when
+// there is no such word or the date does not exist.
 struct DownloaderRelease {
     wxString version;  // as printed
     wxDateTime date;
