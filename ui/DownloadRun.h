@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+// How a download went, and what the user may need to know about the downloader that ran.
 struct DownloadResult {
     platform::ProcessOutcome outcome;
     wxString downloaderName;     // "youtube-dl" or "yt-dlp"; empty when neither was found

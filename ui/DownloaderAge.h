@@ -18,8 +18,9 @@ struct DownloaderRelease {
 };
 std::optional<DownloaderRelease> ParseDownloaderVersion(const std::string& printed);
 
-// "more than three years old": the longest span of whole months or years by which `released`
-// precedes `today` by more, or nothing when that is less than six months.
+// How long before `today` `released` was, in words that stay true: whole months below a year
+// ("more than seven months old"), whole years from then on ("more than three years old"). Nothing
+// when it was six months before or less.
 std::optional<wxString> AgeInWords(const wxDateTime& released, const wxDateTime& today);
 
 // "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.", for the program
