@@ -11,7 +11,11 @@ package="$(ls build-package/brindlewood_*.deb)"
 # Another apt-get on the machine (an unattended upgrade, a parallel job) holds dpkg's lock for a
 # while; wait for it rather than fail, above all when removing the package again.
 apt=(bash scripts/as-root.sh env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
-"${apt[@]}" install -y "./$package"
+# yt-dlp itself (Debian's youtube-dl package only installs it), and ffmpeg, which yt-dlp needs to
+# join separate video and audio, as a recommendation; that is not installed here, to keep CI lean.
+dpkg-deb -f "$package" Depends | grep -Eq '(^|, )yt-dlp(,|$)'
+test "$(dpkg-deb -f "$package" Recommends)" = ffmpeg
+"${apt[@]}" install -y --no-install-recommends "./$package"
 trap '"${apt[@]}" remove -y brindlewood' EXIT
 
 test -x /usr/bin/brindlewood
