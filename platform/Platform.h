@@ -1,10 +1,12 @@
 // What differs between operating systems: how the downloader and the file manager are found and
-// started, where the downloader's own settings live, and how a folder and a file name are joined.
-// Everything else in the program is platform-free and talks to the system only through this header.
+// started, where the downloader's own settings live, how a folder and a file name are joined, and
+// where the program's icon comes from. Everything else in the program is platform-free and talks to
+// the system only through this header.
 #pragma once
 
 #include "platform/DownloaderStop.h"
 
+#include <wx/iconbndl.h>
 #include <wx/string.h>
 
 #include <string>
@@ -23,7 +25,8 @@ struct LaunchFailure {
 };
 
 // How a downloader run ended. Its output is read and discarded while it runs; only the lines a
-// failure message may need are kept.
+// failure message may need are kept, and the first line of its standard output, which answers a
+// question such as --version.
 struct ProcessOutcome {
     bool started = false;
     LaunchFailure launchFailure;  // set when !started
@@ -32,6 +35,7 @@ struct ProcessOutcome {
     int signalNumber = 0;         // when !exitedNormally
     std::string lastErrorLine;    // last standard-error line that starts with "ERROR:"
     std::string lastStandardErrorLine;  // last non-blank standard-error line
+    std::string firstOutputLine;        // first non-blank standard-output line
 };
 
 // The downloader found on this system: its full path, and its name ("youtube-dl" or "yt-dlp"),
@@ -97,5 +101,9 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // folder. Then the failure's command names the opener and the path. A relative folder is taken from
 // this program's working folder, as for PrivateFolder::LinkTo.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
+
+// The program's icon in the sizes its windows carry (up to 128 pixels), for their title bars,
+// docks and window switchers.
+wxIconBundle ApplicationIcons();
 
 }  // namespace platform

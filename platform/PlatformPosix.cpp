@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include "platform/ErrorTail.h"
+#include "platform/FirstLine.h"
 
 #include <atomic>
 #include <cerrno>
@@ -320,11 +321,11 @@ bool HasEnded(pid_t pid, bool wait)
     return info.si_pid == pid;
 }
 
-// Reads both pipes until the child has ended, discarding standard output and keeping what
-// ErrorTail wants of standard error. Returns with the child ended but not yet collected.
-void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, ErrorTail& tail)
+// Reads both pipes until the child has ended, keeping what FirstLine wants of standard output and
+// what ErrorTail wants of standard error. Returns with the child ended but not yet collected.
+void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, FirstLine& head, ErrorTail& tail)
 {
-    auto discard = [](const char*, std::size_t) {};
+    auto keepHead = [&head](const char* data, std::size_t size) { head.Feed(data, size); };
     auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
     fcntl(output.Get(), F_SETFL, O_NONBLOCK);
     fcntl(errors.Get(), F_SETFL, O_NONBLOCK);
@@ -345,10 +346,12 @@ void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Erro
         if (poll(watched, count, timeoutMs) < 0 && errno != EINTR)
             break;
         if (output.IsOpen())
-            Drain(output, discard);
+            Drain(output, keepHead);
         if (errors.IsOpen())
             Drain(errors, keepTail);
         if (HasEnded(pid, false)) {
+            if (output.IsOpen())
+                Drain(output, keepHead);
             if (errors.IsOpen())
                 Drain(errors, keepTail);
             break;
@@ -525,8 +528,9 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     stop.Arm([pid] { kill(-pid, SIGKILL); });
     outcome.started = true;
 
+    FirstLine head;
     ErrorTail tail;
-    WaitReading(pid, output.read, errors.read, tail);
+    WaitReading(pid, output.read, errors.read, head, tail);
     stop.Disarm();
     signalsEndIt.Ended();
     const int status = Collect(pid);
@@ -535,6 +539,7 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     outcome.signalNumber = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.lastErrorLine = tail.LastErrorLine();
     outcome.lastStandardErrorLine = tail.LastNonBlankLine();
+    outcome.firstOutputLine = head.Line();
     return outcome;
 }
 

@@ -107,11 +107,16 @@ wxString LaunchFailureText(const platform::LaunchFailure& failure)
                             failure.errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(failure.errorCode)));
 }
 
+bool DownloaderFailed(const platform::ProcessOutcome& outcome)
+{
+    return outcome.started && !(outcome.exitedNormally && outcome.exitStatus == 0);
+}
+
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome)
 {
     if (!outcome.started)
         return LaunchFailureText(outcome.launchFailure);
-    if (outcome.exitedNormally && outcome.exitStatus == 0)
+    if (!DownloaderFailed(outcome))
         return std::nullopt;
     wxString reason;
     if (!outcome.lastErrorLine.empty())

@@ -66,6 +66,9 @@ std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const
 // "Execution of command '...' failed (error N: reason)", worded as the toolkit's own message.
 wxString LaunchFailureText(const platform::LaunchFailure& failure);
 
+// The downloader started but did not end with success.
+bool DownloaderFailed(const platform::ProcessOutcome& outcome);
+
 // What the user reads after a run that did not succeed, or nothing after a successful one.
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome);
 

@@ -50,6 +50,7 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
     SetClientSize(wxSize(584, 242));
     const double scale = TextScale(GetCharHeight());
+    SetIcons(platform::ApplicationIcons());
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
     LayoutGrid->SetEmptyCellSize(Scaled(LayoutGrid->GetEmptyCellSize(), scale));
 
@@ -127,10 +128,10 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     // The busy layout hides the button that usually has the focus; it gets it back afterwards.
     wxWindow* const focused = FindFocus();
     ShowBusyLayout();
-    platform::ProcessOutcome outcome;
+    DownloadResult result;
     platform::DownloaderStop stop;
     RunWhileBusy(
-        *ProgressGauge, [&] { outcome = RunDownload(*target, address, stop); },
+        *ProgressGauge, [&] { result = RunDownload(*target, address, stop); },
         [&stop] {
             if (UserWantsToStopAndClose())
                 stop.Request();
@@ -146,7 +147,7 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     if (focused && IsDescendant(focused))
         focused->SetFocus();
 
-    if (const auto failure = DownloadFailureText(outcome))
+    if (const auto failure = DownloadFailureMessage(result, wxDateTime::Today()))
         ShowError(*failure);
     if (!folderOpened)
         ShowError(LaunchFailureText(openFailure));

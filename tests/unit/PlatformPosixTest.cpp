@@ -138,6 +138,19 @@ TEST(RunDownloader, PrefersYoutubeDlAndFallsBackToYtDlp)
     EXPECT_TRUE(ytDlp.DownloaderRan());
 }
 
+// What a question such as --version gets for an answer.
+TEST(RunDownloader, KeepsTheFirstNonBlankLineOfStandardOutput)
+{
+    StandIns standIns;
+    standIns.WriteToStandardOutput("\n  2023.03.04  \r\nsecond line\n");
+    standIns.ExitWith(1);
+    EXPECT_EQ(RunFound({"x"}).firstOutputLine, "2023.03.04");
+
+    standIns.PrintVersion("2021.12.17");
+    EXPECT_EQ(RunFound({"--ignore-config", "--version"}).firstOutputLine, "2021.12.17");
+    EXPECT_EQ(standIns.VersionArguments(), (std::vector<std::string>{"--ignore-config", "--version"}));
+}
+
 TEST(RunDownloader, NeverRunsAProgramFromTheWorkingDirectory)
 {
     TempDir workingDirectory;
