@@ -1,11 +1,14 @@
 # What a Linux desktop needs beside the program: the menu entry, the icon in the hicolor theme,
 # the AppStream metadata that software centres read, the manual page and the package documents.
+# The menu entry is named after the program: GNOME ties a running window to its entry by the
+# program's name (the Wayland application id, the X11 window class), and that name is brindlewood.
+# Software centres know the program by its AppStream id, which points them at that entry.
 set(app_id org.brindlewood.Brindlewood)
 
-install(FILES resources/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/brindlewood.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES resources/icons/brindlewood.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-foreach(size 16 24 32 48 64 128 256)
+foreach(size IN LISTS icon_sizes)
   install(FILES resources/icons/brindlewood-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME brindlewood.png)
 endforeach()

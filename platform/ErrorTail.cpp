@@ -4,6 +4,15 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
+// Where the line would end without its trailing blanks.
+std::size_t EndWithoutBlanks(const std::string& line)
+{
+    std::size_t end = line.size();
+    while (end > 0 && IsBlank(line[end - 1]))
+        --end;
+    return end;
+}
+
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // A line cut at the length limit may end inside a UTF-8 character; drop that character's start.
@@ -26,9 +35,10 @@ void ErrorTail::Feed(const char* data, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
         const char c = data[i];
-        // Progress meters rewrite their line with '\r'; each rewrite is a line of its own.
-        if (c == '\n' || c == '\r')
+        if (c == '\n')
             EndLine();
+        else if (c == '\r')
+            CarriageReturn();
         else if (line_.size() < MaxLineBytes)
             line_.push_back(c);
         else
@@ -38,15 +48,27 @@ void ErrorTail::Feed(const char* data, std::size_t size)
 
 void ErrorTail::Finish() { EndLine(); }
 
+// Progress meters rewrite their line with '\r', so each rewrite is a line of its own. But a line
+// that so far holds only a label such as "ERROR:" introduces the text after the '\r' (the
+// downloader writes "ERROR: \r[download] Got error: ..."), and the two stay one line.
+void ErrorTail::CarriageReturn()
+{
+    const std::size_t end = EndWithoutBlanks(line_);
+    const bool onlyALabel = end > 0 && line_[end - 1] == ':' && line_.find_first_of(" \t") >= end && !lineWasCut_;
+    if (!onlyALabel) {
+        EndLine();
+        return;
+    }
+    line_.resize(end);
+    line_.push_back(' ');
+}
+
 void ErrorTail::EndLine()
 {
     if (lineWasCut_)
         DropCutCharacter(line_);
     lineWasCut_ = false;
-    std::size_t end = line_.size();
-    while (end > 0 && IsBlank(line_[end - 1]))
-        --end;
-    line_.resize(end);
+    line_.resize(EndWithoutBlanks(line_));
     if (!line_.empty()) {
         if (line_.compare(0, 6, "ERROR:") == 0)
             lastErrorLine_ = line_;

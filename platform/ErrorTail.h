@@ -19,6 +19,7 @@ public:
 
 private:
     void EndLine();
+    void CarriageReturn();
 
     std::string line_;
     bool lineWasCut_ = false;

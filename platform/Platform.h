@@ -1,10 +1,12 @@
 // What differs between operating systems: how the downloader and the file manager are found and
-// started, where the downloader's own settings live, and how a folder and a file name are joined.
-// Everything else in the program is platform-free and talks to the system only through this header.
+// started, where the downloader's own settings live, how a folder and a file name are joined, and
+// where the program's icon comes from. Everything else in the program is platform-free and talks to
+// the system only through this header.
 #pragma once
 
 #include "platform/DownloaderStop.h"
 
+#include <wx/iconbndl.h>
 #include <wx/string.h>
 
 #include <string>
@@ -23,7 +25,8 @@ struct LaunchFailure {
 };
 
 // How a downloader run ended. Its output is read and discarded while it runs; only the lines a
-// failure message may need are kept.
+// failure message may need are kept, and the first line of its standard output, which answers a
+// question such as --version.
 struct ProcessOutcome {
     bool started = false;
     LaunchFailure launchFailure;  // set when !started
@@ -32,6 +35,7 @@ struct ProcessOutcome {
     int signalNumber = 0;         // when !exitedNormally
     std::string lastErrorLine;    // last standard-error line that starts with "ERROR:"
     std::string lastStandardErrorLine;  // last non-blank standard-error line
+    std::string firstOutputLine;        // first non-blank standard-output line
 };
 
 // The downloader found on this system: its full path, and its name ("youtube-dl" or "yt-dlp"),
@@ -41,9 +45,8 @@ struct Downloader {
     wxString name;
 };
 
-// Makes a folder typed relative to the working directory absolute, so that no program it is handed
-// to can read its start as an option, a URL scheme or a downloader's template prefix.
-wxString AbsoluteFolder(const wxString& folder);
+// The user's home folder, as the toolkit's own folder chooser finds it; empty when none is known.
+wxString HomeFolder();
 
 // Looks for `youtube-dl` next to this program and then on the search path, never in the working
 // directory; where there is none, for its successor `yt-dlp`. Returns false and fills `failure`
@@ -74,7 +77,9 @@ public:
     const wxString& Path() const { return path_; }
 
     // Makes `target` and its parents when missing, then a link named `name` inside this folder
-    // that leads to it. Returns the link's path, or an empty string and sets `errorCode`.
+    // that leads to it. Returns the link's path, or an empty string and sets `errorCode`. A relative
+    // target is taken from this program's working folder by that folder's own name, which need not
+    // be valid text.
     wxString LinkTo(const wxString& target, const wxString& name, int& errorCode);
 
 private:
@@ -93,7 +98,12 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // Starts the desktop's file manager on the folder without waiting for it. Returns false and fills
 // `failure` when it could not be started, or when the path is not an existing folder: the opener
 // would hand a file to whatever program its type is bound to, and would fail unseen on a missing
-// folder. Then the failure's command names the opener and the path.
+// folder. Then the failure's command names the opener and the path. A relative folder is taken from
+// this program's working folder, as for PrivateFolder::LinkTo.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
+
+// The program's icon in the sizes its windows carry (up to 128 pixels), for their title bars,
+// docks and window switchers.
+wxIconBundle ApplicationIcons();
 
 }  // namespace platform

@@ -3,9 +3,8 @@
 #include "platform/Platform.h"
 
 #include "platform/ErrorTail.h"
+#include "platform/FirstLine.h"
 #include "platform/ProgramSearch.h"
-
-#include <wx/filefn.h>
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
+#include <memory>
 #include <poll.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -270,11 +270,11 @@ bool HasEnded(pid_t pid, bool wait)
     return info.si_pid == pid;
 }
 
-// Reads both pipes until the child has ended, discarding standard output and keeping what
-// ErrorTail wants of standard error. Returns with the child ended but not yet collected.
-void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, ErrorTail& tail)
+// Reads both pipes until the child has ended, keeping what FirstLine wants of standard output and
+// what ErrorTail wants of standard error. Returns with the child ended but not yet collected.
+void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, FirstLine& head, ErrorTail& tail)
 {
-    auto discard = [](const char*, std::size_t) {};
+    auto keepHead = [&head](const char* data, std::size_t size) { head.Feed(data, size); };
     auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
     fcntl(output.Get(), F_SETFL, O_NONBLOCK);
     fcntl(errors.Get(), F_SETFL, O_NONBLOCK);
@@ -295,10 +295,12 @@ void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Erro
         if (poll(watched, count, timeoutMs) < 0 && errno != EINTR)
             break;
         if (output.IsOpen())
-            Drain(output, discard);
+            Drain(output, keepHead);
         if (errors.IsOpen())
             Drain(errors, keepTail);
         if (HasEnded(pid, false)) {
+            if (output.IsOpen())
+                Drain(output, keepHead);
             if (errors.IsOpen())
                 Drain(errors, keepTail);
             break;
@@ -355,7 +357,7 @@ int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
     return 0;
 }
 
-std::string HomeFolder()
+std::string HomeFolderBytes()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
@@ -363,14 +365,25 @@ std::string HomeFolder()
     return user && user->pw_dir ? user->pw_dir : "";
 }
 
+// The working folder's name need not be valid text, so a relative path is joined to it byte for byte.
+// Returns 0, or why the working folder cannot be named (it may have been removed).
+int AbsolutePath(const wxString& path, std::string& absolute)
+{
+    const std::string bytes = ToBytes(path);
+    if (!bytes.empty() && bytes[0] == '/') {
+        absolute = bytes;
+        return 0;
+    }
+    std::unique_ptr<char, decltype(&std::free)> workingFolder(getcwd(nullptr, 0), &std::free);
+    if (!workingFolder)
+        return errno;
+    absolute = std::string(workingFolder.get()) + "/" + bytes;
+    return 0;
+}
+
 }  // namespace
 
-wxString AbsoluteFolder(const wxString& folder)
-{
-    if (folder.StartsWith(wxT("/")))
-        return folder;
-    return wxGetCwd() + PathSeparator + folder;
-}
+wxString HomeFolder() { return wxString::FromUTF8(HomeFolderBytes()); }
 
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
@@ -391,7 +404,7 @@ std::vector<wxString> UserConfigurationFolders()
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     if (configHome && configHome[0] == '/')
         return {wxString::FromUTF8(configHome)};
-    const std::string home = HomeFolder();
+    const std::string home = HomeFolderBytes();
     if (home.empty())
         return {};
     return {wxString::FromUTF8(home + "/.config")};
@@ -423,8 +436,11 @@ PrivateFolder::~PrivateFolder()
 wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
 {
     const std::string link = ToBytes(path_ + PathSeparator + name);
-    errorCode = MakeFolders(ToBytes(target));
-    if (errorCode == 0 && symlink(ToBytes(target).c_str(), link.c_str()) != 0)
+    std::string targetPath;
+    errorCode = AbsolutePath(target, targetPath);
+    if (errorCode == 0)
+        errorCode = MakeFolders(targetPath);
+    if (errorCode == 0 && symlink(targetPath.c_str(), link.c_str()) != 0)
         errorCode = errno;
     return errorCode == 0 ? wxString::FromUTF8(link) : wxString();
 }
@@ -462,8 +478,9 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     stop.Arm([pid] { kill(-pid, SIGKILL); });
     outcome.started = true;
 
+    FirstLine head;
     ErrorTail tail;
-    WaitReading(pid, output.read, errors.read, tail);
+    WaitReading(pid, output.read, errors.read, head, tail);
     stop.Disarm();
     signalsEndIt.Ended();
     const int status = Collect(pid);
@@ -472,6 +489,7 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     outcome.signalNumber = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.lastErrorLine = tail.LastErrorLine();
     outcome.lastStandardErrorLine = tail.LastNonBlankLine();
+    outcome.firstOutputLine = head.Line();
     return outcome;
 }
 
@@ -483,8 +501,11 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
         failure = {FileManagerOpenerName, NotFoundError(opener)};
         return false;
     }
-    const std::string path = ToBytes(AbsoluteFolder(folder));
-    if (const int pathError = FolderError(path)) {
+    std::string path;
+    int pathError = AbsolutePath(folder, path);
+    if (pathError == 0)
+        pathError = FolderError(path);
+    if (pathError != 0) {
         failure = {wxString(FileManagerOpenerName) + wxT(" ") + wxString::FromUTF8(path), pathError};
         return false;
     }

@@ -4,11 +4,13 @@
 #include "platform/Platform.h"
 
 #include "platform/ErrorTail.h"
+#include "platform/FirstLine.h"
 #include "platform/ProgramSearch.h"
 #include "platform/WindowsCommandLine.h"
 
 #include <wx/crt.h>
 #include <wx/filefn.h>
+#include <wx/utils.h>
 
 #include <windows.h>
 
@@ -263,19 +265,20 @@ bool Drain(Handle& pipe, Sink&& sink)
     return readSome;
 }
 
-// Reads both pipes until the child has ended, discarding standard output and keeping what
-// ErrorTail wants of standard error. The end is the process's, not the pipes': something it
+// Reads both pipes until the child has ended, keeping what FirstLine wants of standard output and
+// what ErrorTail wants of standard error. The end is the process's, not the pipes': something it
 // started may hold them open long after.
-DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, ErrorTail& tail)
+DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, FirstLine& head, ErrorTail& tail)
 {
-    auto discard = [](const char*, std::size_t) {};
+    auto keepHead = [&head](const char* data, std::size_t size) { head.Feed(data, size); };
     auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
     for (;;) {
-        const bool busy = Drain(output, discard) | Drain(errors, keepTail);
+        const bool busy = Drain(output, keepHead) | Drain(errors, keepTail);
         const DWORD wait = output.IsOpen() || errors.IsOpen() ? (busy ? 0 : IdleWaitMs) : INFINITE;
         if (WaitForSingleObject(process, wait) != WAIT_TIMEOUT)
             break;
     }
+    Drain(output, keepHead);
     Drain(errors, keepTail);
     tail.Finish();
     DWORD exitCode = 0;
@@ -283,8 +286,7 @@ DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, ErrorTail& tai
     return exitCode;
 }
 
-}  // namespace
-
+// A relative folder is taken from this program's working folder, as the user typed it.
 wxString AbsoluteFolder(const wxString& folder)
 {
     if (IsFullyQualified(folder))
@@ -299,6 +301,10 @@ wxString AbsoluteFolder(const wxString& folder)
     }
     return JoinPath(wxGetCwd(), folder);
 }
+
+}  // namespace
+
+wxString HomeFolder() { return wxGetHomeDir(); }
 
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
@@ -372,11 +378,12 @@ PrivateFolder::~PrivateFolder()
 wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
 {
     const wxString link = JoinPath(path_, name);
-    errorCode = static_cast<int>(MakeFolders(target));
+    const wxString folder = AbsoluteFolder(target);
+    errorCode = static_cast<int>(MakeFolders(folder));
     if (errorCode == 0
-        && !CreateSymbolicLinkW(link.wc_str(), target.wc_str(),
+        && !CreateSymbolicLinkW(link.wc_str(), folder.wc_str(),
                                 SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
-        && !CreateSymbolicLinkW(link.wc_str(), target.wc_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
+        && !CreateSymbolicLinkW(link.wc_str(), folder.wc_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
         errorCode = static_cast<int>(GetLastError());
     return errorCode == 0 ? link : wxString();
 }
@@ -439,12 +446,14 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     ResumeThread(thread.Get());
     outcome.started = true;
 
+    FirstLine head;
     ErrorTail tail;
-    outcome.exitStatus = static_cast<int>(WaitReading(processHandle.Get(), output.read, errors.read, tail));
+    outcome.exitStatus = static_cast<int>(WaitReading(processHandle.Get(), output.read, errors.read, head, tail));
     stop.Disarm();
     outcome.exitedNormally = true;
     outcome.lastErrorLine = tail.LastErrorLine();
     outcome.lastStandardErrorLine = tail.LastNonBlankLine();
+    outcome.firstOutputLine = head.Line();
     return outcome;
 }
 

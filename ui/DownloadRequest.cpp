@@ -1,10 +1,20 @@
 #include "ui/DownloadRequest.h"
 
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 namespace {
 
 const wxChar TitleAndExtensionTemplate[] = wxT("%(title)s.%(ext)s");
+
+// File systems allow 255 bytes a name. Besides the title it holds the extension and, while yt-dlp
+// works, a format's ".f<id>", ".temp", ".part", ".ytdl" or a fragment's "-Frag<n>": 55 bytes leave
+// room for them together. The cut never splits a character; the few characters yt-dlp replaces
+// after cutting (such as '/' and ':') grow by two bytes each, and the room covers many of them.
+const wxChar ByteLimitedTitleAndExtensionTemplate[] = wxT("%(title).200B.%(ext)s");
+
+// Users type '/' on every system.
+bool IsSeparator(wxUniChar c) { return c == wxT('/') || c == platform::PathSeparator; }
 
 wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
 {
@@ -24,22 +34,45 @@ std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxStrin
     return std::nullopt;
 }
 
-wxString OutputTemplate(const wxString& folder)
+wxString FileNameTemplate(const wxString& downloaderName)
+{
+    return downloaderName == wxT("yt-dlp") ? ByteLimitedTitleAndExtensionTemplate : TitleAndExtensionTemplate;
+}
+
+wxString OutputTemplate(const wxString& folder, const wxString& downloaderName)
 {
     wxString escapedFolder = folder;
     escapedFolder.Replace(wxT("%"), wxT("%%"));
-    return escapedFolder + platform::PathSeparator + TitleAndExtensionTemplate;
+    return escapedFolder + platform::PathSeparator + FileNameTemplate(downloaderName);
 }
 
-std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address)
+std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address,
+                                          const wxString& downloaderName)
 {
     // "--" ends the downloader's options, so that an address starting with a dash is still an address.
-    return {wxT("-o"), OutputTemplate(folder), wxT("--"), address};
+    return {wxT("-o"), OutputTemplate(folder, downloaderName), wxT("--"), address};
 }
 
 const wxChar LinkedFolderName[] = wxT("folder");
 
-bool FolderNeedsLink(const wxString& folder) { return folder.Contains(wxT("$")); }
+bool FolderNeedsLink(const wxString& folder) { return folder.Contains(wxT("$")) || !wxIsAbsolutePath(folder); }
+
+std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& home)
+{
+    const bool meansHome = folder.StartsWith(wxT("~")) && (folder.length() == 1 || IsSeparator(folder[1]));
+    if (!meansHome)
+        return folder;
+    if (home.empty())
+        return std::nullopt;
+    if (folder.length() == 1)
+        return home;
+    wxString joined = home;
+    while (!joined.empty() && IsSeparator(joined.Last()))
+        joined.RemoveLast();
+    return joined + folder.Mid(1);
+}
+
+wxString NoHomeFolderText() { return wxT("Please type the whole folder: no home folder is known for \"~\""); }
 
 ConfigurationFileNames ConfigurationFileNamesOf(const wxString& downloaderName)
 {
@@ -74,11 +107,16 @@ wxString LaunchFailureText(const platform::LaunchFailure& failure)
                             failure.errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(failure.errorCode)));
 }
 
+bool DownloaderFailed(const platform::ProcessOutcome& outcome)
+{
+    return outcome.started && !(outcome.exitedNormally && outcome.exitStatus == 0);
+}
+
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome)
 {
     if (!outcome.started)
         return LaunchFailureText(outcome.launchFailure);
-    if (outcome.exitedNormally && outcome.exitStatus == 0)
+    if (!DownloaderFailed(outcome))
         return std::nullopt;
     wxString reason;
     if (!outcome.lastErrorLine.empty())

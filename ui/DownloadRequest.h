@@ -13,18 +13,35 @@
 // is checked first; an address passes when it is longer than three characters.
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address);
 
-// The downloader's output template: the folder, the separator, then the media's title and
-// extension. The downloader reads every '%' of the value as template syntax, so the folder's own
-// are doubled to stay literal.
-wxString OutputTemplate(const wxString& folder);
+// The media's title and extension, as the downloader of this name ("youtube-dl" or "yt-dlp") names
+// the file. yt-dlp cuts a title too long for the file system's limit on a name, its own temporary
+// suffixes included; a title that fits stays whole.
+wxString FileNameTemplate(const wxString& downloaderName);
+
+// The downloader's output template: the folder, the separator, then the file-name template. The
+// downloader reads every '%' of the value as template syntax, so the folder's own are doubled to
+// stay literal.
+wxString OutputTemplate(const wxString& folder, const wxString& downloaderName);
 
 // The downloader's arguments, each exactly one argument. "--" ends its options, so that an address
 // starting with a dash is still read as an address.
-std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address);
+std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address,
+                                          const wxString& downloaderName);
+
+// The folder as the user means it: a leading "~", alone or before a separator, stands for the home
+// folder, as in the toolkit's own folder chooser; a '~' anywhere else is part of a name. Nothing
+// when the folder needs the home folder and `home` is empty: no guess is made.
+std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& home);
+
+// What the user reads when a folder needs the home folder and none is known.
+wxString NoHomeFolderText();
 
 // The downloader replaces "$NAME" and "${NAME}" in its output template with the environment's
 // values and offers no way to keep a '$' literal. A folder with a '$' in its name is therefore
-// reached through a link of this name, made inside the downloader's private working folder.
+// reached through a link of this name, made inside the downloader's private working folder. So is a
+// folder relative to this program's working folder: the link is made from that folder's own name,
+// which need not be valid text, and the template never starts with something the downloader could
+// read as an option or an address.
 extern const wxChar LinkedFolderName[];
 bool FolderNeedsLink(const wxString& folder);
 
@@ -48,6 +65,9 @@ std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const
 
 // "Execution of command '...' failed (error N: reason)", worded as the toolkit's own message.
 wxString LaunchFailureText(const platform::LaunchFailure& failure);
+
+// The downloader started but did not end with success.
+bool DownloaderFailed(const platform::ProcessOutcome& outcome);
 
 // What the user reads after a run that did not succeed, or nothing after a successful one.
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome);

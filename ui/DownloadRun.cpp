@@ -1,6 +1,7 @@
 #include "ui/DownloadRun.h"
 
 #include "ui/DownloadRequest.h"
+#include "ui/DownloaderAge.h"
 
 namespace {
 
@@ -20,19 +21,12 @@ platform::ProcessOutcome NotStarted(const wxString& command, int errorCode)
     return outcome;
 }
 
-}  // namespace
-
-platform::ProcessOutcome RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop)
+// The download itself, with the folder reached through a link inside the private folder when it
+// cannot be named in the template.
+platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments,
+                                            const wxString& folder, const wxString& address,
+                                            platform::DownloaderStop& stop)
 {
-    platform::Downloader downloader;
-    platform::LaunchFailure notFound;
-    if (!platform::FindDownloader(downloader, notFound))
-        return NotStarted(notFound.command, notFound.errorCode);
-
-    const ConfigurationFileNames names = ConfigurationFileNamesOf(downloader.name);
-    const ConfigurationFiles settings{FirstFileFound(platform::UserConfigurationFolders(), names.user),
-                                      FirstFileFound(platform::SystemConfigurationFolders(), names.system)};
-
     platform::PrivateFolder workingFolder;
     if (workingFolder.Error())
         return NotStarted(downloader.path, workingFolder.Error());
@@ -43,9 +37,47 @@ platform::ProcessOutcome RunDownload(const wxString& folder, const wxString& add
         if (linkError)
             return NotStarted(downloader.path, linkError);
     }
-
-    std::vector<wxString> arguments = ConfigurationOptions(downloader.name, settings);
-    for (wxString& argument : DownloaderArguments(templateFolder, address))
+    for (wxString& argument : DownloaderArguments(templateFolder, address, downloader.name))
         arguments.push_back(std::move(argument));
     return platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
+}
+
+}  // namespace
+
+DownloadResult RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop)
+{
+    DownloadResult result;
+    platform::Downloader downloader;
+    platform::LaunchFailure notFound;
+    if (!platform::FindDownloader(downloader, notFound)) {
+        result.outcome = NotStarted(notFound.command, notFound.errorCode);
+        return result;
+    }
+    result.downloaderName = downloader.name;
+
+    const ConfigurationFileNames names = ConfigurationFileNamesOf(downloader.name);
+    const ConfigurationFiles settings{FirstFileFound(platform::UserConfigurationFolders(), names.user),
+                                      FirstFileFound(platform::SystemConfigurationFolders(), names.system)};
+    std::vector<wxString> options = ConfigurationOptions(downloader.name, settings);
+    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop);
+
+    // Only a failure pays for the question, which takes the downloader as long to answer as it
+    // takes to start.
+    if (DownloaderFailed(result.outcome) && !stop.Requested()) {
+        options.push_back(wxT("--version"));
+        platform::PrivateFolder workingFolder;
+        if (!workingFolder.Error())
+            result.printedVersion = platform::RunDownloader(downloader, options, workingFolder.Path(), stop).firstOutputLine;
+    }
+    return result;
+}
+
+std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today)
+{
+    auto message = DownloadFailureText(result.outcome);
+    if (message) {
+        if (const auto hint = OutdatedDownloaderHint(result.downloaderName, result.printedVersion, today))
+            *message += wxT("\n") + *hint;
+    }
+    return message;
 }

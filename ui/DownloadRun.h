@@ -1,11 +1,27 @@
 // One download from start to end: the downloader found, kept to the user's own settings, run in a
-// private working folder of its own, and waited for.
+// private working folder of its own, and waited for; after a failure, asked its version.
 #pragma once
 
 #include "platform/Platform.h"
 
+#include <wx/datetime.h>
 #include <wx/string.h>
 
-// Blocks until the downloader has ended or could not be started. `folder` is absolute. Safe to call
-// from a worker thread; `stop` ends the run from another.
-platform::ProcessOutcome RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop);
+#include <optional>
+#include <string>
+
+// How a download went, and what the user may need to know about the downloader that ran.
+struct DownloadResult {
+    platform::ProcessOutcome outcome;
+    wxString downloaderName;     // "youtube-dl" or "yt-dlp"; empty when neither was found
+    std::string printedVersion;  // what it printed for --version, asked only after it failed
+};
+
+// Blocks until the downloader has ended or could not be started, and after a failure until the
+// same downloader, kept to the same settings in a fresh private folder, has answered --version.
+// `folder` is absolute, or relative to this program's working folder. Safe to call from a worker thread; `stop` ends the run from another.
+DownloadResult RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop);
+
+// What the user reads after the download, or nothing after a successful one: why it failed, and a
+// line more when the downloader is more than six months older than `today`.
+std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today);

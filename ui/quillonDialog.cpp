@@ -5,6 +5,8 @@
 #include "ui/BusyWait.h"
 #include "ui/DownloadRequest.h"
 #include "ui/DownloadRun.h"
+#include "ui/LayoutScale.h"
+#include "ui/MessageText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -31,13 +33,13 @@ namespace {
 constexpr int CellFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
 constexpr int CellBorder = 5;
 
-void ShowError(const wxString& text) { wxMessageBox(text, _("Error"), wxOK | wxCENTRE); }
+void ShowError(const wxString& text) { wxMessageBox(FitForMessageBox(text), _("Error"), wxOK | wxCENTRE); }
 
 bool UserWantsToStopAndClose()
 {
-    return wxMessageBox(wxT("A download is running. Stop it and close Brindlewood?"), _("Brindlewood"),
-                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE)
-           == wxYES;
+    const wxString question = wxT("A download is running. Stop it and close Brindlewood?");
+    const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE;
+    return wxMessageBox(FitForMessageBox(question), _("Brindlewood"), style) == wxYES;
 }
 
 }  // namespace
@@ -47,10 +49,16 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
     SetClientSize(wxSize(584, 242));
+    const double scale = TextScale(GetCharHeight());
+    SetIcons(platform::ApplicationIcons());
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
+    LayoutGrid->SetEmptyCellSize(Scaled(LayoutGrid->GetEmptyCellSize(), scale));
 
-    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, _("URL"), wxDefaultPosition, wxSize(570, 18), 0,
+    // The fields start at the toolkit's best height and then get what their text needs.
+    const wxSize urlSize = Scaled(wxSize(570, 18), scale);
+    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, _("URL"), wxDefaultPosition, wxSize(urlSize.x, wxDefaultCoord), 0,
                              wxDefaultValidator, wxT("ID_TEXTCTRL1"));
+    UrlText->SetMinSize(wxSize(urlSize.x, FieldHeight(urlSize.y, UrlText->GetBestSize().y, UrlText->GetCharHeight())));
     LayoutGrid->Add(UrlText, wxGBPosition(0, 0), wxDefaultSpan, CellFlags, CellBorder);
 
     auto* ButtonRow = new wxBoxSizer(wxHORIZONTAL);
@@ -65,16 +73,32 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     OpenFolderCheckBox->SetValue(false);
     LayoutGrid->Add(OpenFolderCheckBox, wxGBPosition(5, 0), wxDefaultSpan, CellFlags, CellBorder);
 
+    // Only the folder field's text needs its height; the Browse button beside it fits its label in less.
+    const wxSize pickerSize = Scaled(wxSize(264, 23), scale);
     FolderPicker = new wxDirPickerCtrl(this, ID_DIRPICKERCTRL1, wxEmptyString, wxEmptyString, wxDefaultPosition,
-                                       wxSize(264, 23), wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
+                                       pickerSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
                                        wxDefaultValidator, wxT("ID_DIRPICKERCTRL1"));
+    wxTextCtrl& folderField = *FolderPicker->GetTextCtrl();
+    const int folderFieldHeight = FieldHeight(pickerSize.y, folderField.GetBestSize().y, folderField.GetCharHeight());
+    folderField.SetMinSize(wxSize(wxDefaultCoord, folderFieldHeight));
+    FolderPicker->SetMinSize(wxSize(pickerSize.x, folderFieldHeight));
     LayoutGrid->Add(FolderPicker, wxGBPosition(2, 0), wxDefaultSpan, CellFlags, CellBorder);
 
-    ProgressGauge = new wxGauge(this, ID_GAUGE1, 100, wxDefaultPosition, wxSize(179, 27), 0, wxDefaultValidator,
-                                wxT("ID_GAUGE1"));
+    ProgressGauge = new wxGauge(this, ID_GAUGE1, 100, wxDefaultPosition, Scaled(wxSize(179, 27), scale), 0,
+                                wxDefaultValidator, wxT("ID_GAUGE1"));
     LayoutGrid->Add(ProgressGauge, wxGBPosition(6, 0), wxDefaultSpan, CellFlags, CellBorder);
 
+    // Tab follows the column from top to bottom, not the order the controls were made in.
+    FolderPicker->MoveAfterInTabOrder(UrlText);
+    DownloadButton->MoveAfterInTabOrder(FolderPicker);
+    OpenFolderCheckBox->MoveAfterInTabOrder(DownloadButton);
+
     SetSizer(LayoutGrid);
+    // With the usual text the content fits the laid-out client size; larger text grows the dialog
+    // to hold it all.
+    wxSize clientSize = Scaled(GetClientSize(), scale);
+    clientSize.IncTo(LayoutGrid->CalcMin());
+    SetClientSize(clientSize);
     Layout();
 
     Connect(ID_BUTTON1, wxEVT_BUTTON, wxCommandEventHandler(quillonDialog::OnDownloadClick));
@@ -95,13 +119,19 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(*problem);
         return;
     }
-    const wxString absoluteFolder = platform::AbsoluteFolder(folder);
+    const std::optional<wxString> target = FolderWithHome(folder, platform::HomeFolder());
+    if (!target) {
+        ShowError(NoHomeFolderText());
+        return;
+    }
 
+    // The busy layout hides the button that usually has the focus; it gets it back afterwards.
+    wxWindow* const focused = FindFocus();
     ShowBusyLayout();
-    platform::ProcessOutcome outcome;
+    DownloadResult result;
     platform::DownloaderStop stop;
     RunWhileBusy(
-        *ProgressGauge, [&] { outcome = RunDownload(absoluteFolder, address, stop); },
+        *ProgressGauge, [&] { result = RunDownload(*target, address, stop); },
         [&stop] {
             if (UserWantsToStopAndClose())
                 stop.Request();
@@ -112,10 +142,12 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         return;
     }
     platform::LaunchFailure openFailure;
-    const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(folder, openFailure);
+    const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(*target, openFailure);
     ShowNormalLayout();
+    if (focused && IsDescendant(focused))
+        focused->SetFocus();
 
-    if (const auto failure = DownloadFailureText(outcome))
+    if (const auto failure = DownloadFailureMessage(result, wxDateTime::Today()))
         ShowError(*failure);
     if (!folderOpened)
         ShowError(LaunchFailureText(openFailure));

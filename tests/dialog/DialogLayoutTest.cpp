@@ -1,6 +1,7 @@
 // The dialog as it opens: its title, controls, initial values and layout.
 #include "support/DialogFixture.h"
 #include "support/X11Windows.h"
+#include "ui/LayoutScale.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -76,6 +77,34 @@ TEST_F(DialogLayout, StacksTheControlsInOneCentredColumnFromTheTopLeft)
     const int centre = url.x + url.width / 2;
     for (const wxRect& rect : {picker, button, checkbox, gauge})
         EXPECT_NEAR(rect.x + rect.width / 2, centre, 1);
+}
+
+// These two also run with the desktop's text scaled up (see the build file).
+TEST_F(DialogLayout, EachFieldIsTallEnoughForItsText)
+{
+    for (wxTextCtrl* field : {dialog->UrlText, dialog->FolderPicker->GetTextCtrl()}) {
+        SCOPED_TRACE(field->GetName().utf8_string());
+        const int textHeight = field->GetTextExtent(wxString::FromUTF8("\xc3\x85\xc3\x89gjpqy")).y;
+        EXPECT_GE(field->GetSize().y, textHeight + 8) << "a line of text (" << textHeight
+                                                       << " pixels) and a frame above and below it";
+    }
+}
+
+TEST_F(DialogLayout, HoldsEveryControlWholeAtAnyTextSize)
+{
+    const wxRect client(dialog->GetClientSize());
+    const std::initializer_list<wxWindow*> controls{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
+                                                    dialog->OpenFolderCheckBox, dialog->ProgressGauge};
+    for (wxWindow* control : controls) {
+        SCOPED_TRACE(control->GetName().utf8_string());
+        EXPECT_TRUE(client.Contains(control->GetRect()));
+    }
+    if (dialog->GetCharHeight() <= LaidOutTextHeight) {
+        EXPECT_EQ(dialog->GetClientSize(), wxSize(584, 242)) << "the usual text keeps the laid-out size";
+    } else {
+        EXPECT_GT(dialog->GetClientSize().x, 584) << "larger text widens the dialog";
+        EXPECT_GT(dialog->GetClientSize().y, 242) << "larger text makes the dialog taller";
+    }
 }
 
 TEST_F(DialogLayout, CanBeMinimisedAndMaximisedButNotResized)

@@ -1,13 +1,16 @@
 // A click on Download in the real dialog, with stand-ins for the downloader and the file manager.
 #include "support/DialogFixture.h"
 #include "support/StandIns.h"
+#include "ui/MessageText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/datetime.h>
 #include <wx/gauge.h>
 #include <wx/filepicker.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -102,14 +105,17 @@ TEST_F(DownloadAction, TakesAFolderTypedIntoThePickersField)
     EXPECT_EQ(arguments[2].rfind(root.Path() + "/typed", 0), 0u) << arguments[2];
 }
 
-TEST_F(DownloadAction, MakesARelativeFolderAbsoluteBeforeHandingItOn)
+TEST_F(DownloadAction, ReachesARelativeFolderThroughALinkSoItIsNeverReadAsATemplatePrefix)
 {
     StandIns standIns;
+    TempDir root;
+    WorkingFolder inRoot(root.Path());
     SetFolder("subtitle:x");  // would otherwise read as a template prefix
     SetAddress("abcd");
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(),
-              ExpectedArguments(std::filesystem::current_path().string() + "/subtitle:x", "abcd"));
+    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedArguments(standIns.DownloaderFolder() + "/folder", "abcd"));
+    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700", "folder"}));
+    EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/subtitle:x")) << "the folder the link leads to";
 }
 
 TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterTheDownloaderEnded)
@@ -132,8 +138,11 @@ TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterTheDownloaderEnde
         dialog->OpenFolderCheckBox->SetValue(true);
         ClickDownload();
         ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); }));
-        EXPECT_EQ(standIns.Events(),
-                  (std::vector<std::string>{"downloader started", "downloader ended", "opener started"}));
+        const std::vector<std::string> expectedEvents =
+            exitStatus == 0
+                ? std::vector<std::string>{"downloader started", "downloader ended", "opener started"}
+                : std::vector<std::string>{"downloader started", "downloader ended", "version asked", "opener started"};
+        EXPECT_EQ(standIns.Events(), expectedEvents);
         EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
         EXPECT_TRUE(ShowsNormalLayout());
     }
@@ -173,6 +182,74 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         ASSERT_EQ(messageBoxes.Shown().size(), 1u);
         EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
         EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+}
+
+TEST_F(DownloadAction, ShowsALongReasonInLinesThatFitTheScreen)
+{
+    const std::string reason = "ERROR: unable to open for writing: [Errno 36] File name too long: '/tmp/"
+                               + std::string(300, 'a') + ".mp4.part'";
+    StandIns standIns;
+    standIns.ExitWith(1);
+    standIns.WriteToStandardError(reason + "\n");
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    ClickDownload();
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    const std::string expected = FitForMessageBox(wxString::FromUTF8("Download failed: " + reason)).utf8_string();
+    EXPECT_EQ(messageBoxes.Shown()[0].shownText, expected);
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 5) << "the reason was not broken into lines";
+}
+
+// A date as both downloaders print their version, `months` before today.
+std::string VersionMonthsAgo(int months)
+{
+    return wxDateTime::Today().Subtract(wxDateSpan::Months(months)).Format(wxT("%Y.%m.%d")).utf8_string();
+}
+
+TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
+{
+    const std::string old = VersionMonthsAgo(37), recent = VersionMonthsAgo(1);
+    struct Case {
+        const char* downloaderName;
+        std::string version;
+        int exitStatus;
+        std::string message;  // empty: no box
+    };
+    const Case cases[] = {
+        {"yt-dlp", old, 1,
+         "Download failed: ERROR: gone\nyt-dlp " + old + " is more than three years old; a newer yt-dlp may fix this."},
+        {"youtube-dl", old, 1,
+         "Download failed: ERROR: gone\nyoutube-dl " + old
+             + " is more than three years old; a newer youtube-dl may fix this."},
+        {"yt-dlp", recent, 1, "Download failed: ERROR: gone"},
+        {"yt-dlp", "unknown", 1, "Download failed: ERROR: gone"},
+        {"yt-dlp", old, 0, ""},
+    };
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.downloaderName) + " " + c.version + " exit " + std::to_string(c.exitStatus));
+        StandIns::Setup setup;
+        setup.downloaderName = c.downloaderName;
+        StandIns standIns(setup);
+        standIns.PrintVersion(c.version);
+        standIns.WriteToStandardError("ERROR: gone\n");
+        standIns.ExitWith(c.exitStatus);
+        messageBoxes.Clear();
+        ClickDownload();
+        if (c.message.empty()) {
+            EXPECT_TRUE(messageBoxes.Shown().empty());
+            EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
+        } else {
+            ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+            EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+            EXPECT_EQ(messageBoxes.Shown()[0].shownText, FitForMessageBox(wxString::FromUTF8(c.message)).utf8_string())
+                << "the hint is a line of its own";
+            EXPECT_EQ(standIns.Events(),
+                      (std::vector<std::string>{"downloader started", "downloader ended", "version asked"}));
+        }
         EXPECT_TRUE(ShowsNormalLayout());
     }
 }

@@ -122,7 +122,7 @@ TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
               (std::vector<std::string>{"Error: Download failed: ERROR: unable to create directory",
                                         "Error: Execution of command 'xdg-open " + file
                                             + "' failed (error 20: Not a directory)"}));
-    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
+    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended", "version asked"}));
 }
 
 TEST_F(OddInput, LongAddressesArePassedOnWhole)

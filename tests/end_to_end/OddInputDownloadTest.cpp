@@ -49,6 +49,35 @@ TEST_F(OddInputDownload, FileLandsInOddFoldersAndNowhereElse)
         EXPECT_EQ(file.find("clip"), std::string::npos) << "written into the home folder: " << file;
 }
 
+TEST_F(OddInputDownload, FoldersLandWhereTheUserMeansThem)
+{
+    const std::string notText = root.MakeFolder("caf\xe9 \xff");  // Latin-1, not UTF-8
+    WorkingFolder inIt(notText);
+    const struct {
+        std::string typed;
+        std::string landsIn;
+    } cases[] = {
+        {"~/Videos", home.Path() + "/Videos"},
+        {"~", home.Path()},
+        {root.Path() + "/a~/~", root.Path() + "/a~/~"},  // a '~' inside a path is part of a name
+        {"out/deeper", notText + "/out/deeper"},        // from the working folder's own name
+        {"~x", notText + "/~x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetFolder(c.typed);
+        SetAddress(server.Url());
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_TRUE(messageBoxes.Texts().empty()) << messageBoxes.Texts().front();
+        EXPECT_TRUE(ReadWholeFile(c.landsIn + "/clip.mp4") == body) << "not in " << c.landsIn;
+        std::filesystem::remove(c.landsIn + "/clip.mp4");
+    }
+    for (const std::string& folder : {root.Path(), home.Path()})
+        for (const std::string& file : FilesBelow(folder))
+            EXPECT_EQ(file.find("clip"), std::string::npos) << "written where nobody asked: " << folder << "/" << file;
+}
+
 TEST_F(OddInputDownload, FolderThatCannotTakeTheFileIsReported)
 {
     // The superuser may write into any folder of ours; the kernel's own folders refuse it too.

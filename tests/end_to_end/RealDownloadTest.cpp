@@ -11,6 +11,14 @@ namespace {
 
 using RealDownload = DialogTest;
 
+std::string Times(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
 TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
 {
     const std::string body = SomeBytes(300 * 1024);
@@ -35,6 +43,38 @@ TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
     EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
 }
 
+TEST_F(RealDownload, ShortensATitleTooLongForAFileNameAndKeepsOneThatFits)
+{
+    // The downloader names a directly served file after the last part of its address, decoded.
+    const std::string kanji = "\xe6\xbc\xa2", kanjiEncoded = "%E6%BC%A2";
+    const struct {
+        const char* name;
+        std::string path;
+        std::string file;
+    } cases[] = {
+        {"300 Latin letters", "/" + std::string(300, 'a') + ".mp4", std::string(200, 'a') + ".mp4"},
+        {"120 CJK characters (360 bytes), cut at a character's end", "/" + Times(kanjiEncoded, 120) + ".mp4",
+         Times(kanji, 66) + ".mp4"},
+        {"a title of 200 bytes stays whole", "/ab" + Times(kanjiEncoded, 66) + ".mp4",
+         "ab" + Times(kanji, 66) + ".mp4"},
+    };
+    const std::string body = SomeBytes(32 * 1024);
+    PrivateHome home;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server(c.path, "video/mp4", body);
+        TempDir root;
+        SetFolder(root.Path());
+        SetAddress(server.Url());
+        messageBoxes.Clear();
+        ClickDownload();
+        for (const std::string& text : messageBoxes.Texts())
+            ADD_FAILURE() << text;
+        EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{c.file});
+        EXPECT_TRUE(ReadWholeFile(root.Path() + "/" + c.file) == body) << "the bytes differ from those served";
+    }
+}
+
 TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
 {
     LocalHttpServer server("/sample.mp4", "video/mp4", "x");
@@ -48,6 +88,23 @@ TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
     EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Download failed: ERROR: ", 0), 0u) << messageBoxes.Shown()[0].message;
     EXPECT_NE(messageBoxes.Shown()[0].message.find("404"), std::string::npos) << messageBoxes.Shown()[0].message;
     EXPECT_TRUE(FilesBelow(root.Path()).empty());
+}
+
+TEST_F(RealDownload, ReportsTheWholeReasonWhenTheServerStopsHalfway)
+{
+    LocalHttpServer server("/sample.mp4", "video/mp4", SomeBytes(128 * 1024), LocalHttpServer::Delivery::HalfThenClose);
+    PrivateHome home;
+    TempDir root;
+    SetFolder(root.Path());
+    SetAddress(server.Url());
+    ClickDownload();
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    const std::string& message = messageBoxes.Shown()[0].message;
+    EXPECT_EQ(message.rfind("Download failed: ERROR: ", 0), 0u) << message;
+    // The downloader's own words, whichever of its wordings it uses: how much arrived.
+    EXPECT_NE(message.find("Got error: "), std::string::npos) << message;
+    EXPECT_NE(message.find("65536"), std::string::npos) << message;
+    EXPECT_FALSE(FileExists(root.Path() + "/sample.mp4"));
 }
 
 }  // namespace

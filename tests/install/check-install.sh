@@ -10,7 +10,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" > /dev/null
 
 expected="bin/brindlewood
-share/applications/org.brindlewood.Brindlewood.desktop
+share/applications/brindlewood.desktop
 share/doc/brindlewood/changelog.gz
 share/doc/brindlewood/copyright
 share/icons/hicolor/128x128/apps/brindlewood.png
@@ -33,7 +33,11 @@ for size in 16 24 32 48 64 128 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/brindlewood.png" | grep -q "PNG image data, $size x $size," \
     || { echo "the ${size}x${size} icon is not a ${size}x${size} PNG"; exit 1; }
 done
-grep -qx "Icon=brindlewood" "$prefix/share/applications/org.brindlewood.Brindlewood.desktop"
-desktop-file-validate "$prefix/share/applications/org.brindlewood.Brindlewood.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.brindlewood.Brindlewood.metainfo.xml"
+grep -qx "Icon=brindlewood" "$prefix/share/applications/brindlewood.desktop"
+desktop-file-validate "$prefix/share/applications/brindlewood.desktop"
+metainfo="$prefix/share/metainfo/org.brindlewood.Brindlewood.metainfo.xml"
+appstreamcli validate --no-net "$metainfo"
+launchable="$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
+test -f "$prefix/share/applications/$launchable" \
+  || { echo "the AppStream data launches '$launchable', which is not installed"; exit 1; }
 echo "installed as expected"

@@ -100,7 +100,8 @@ def answer_question(screen, application, answer):
     def the_question():
         for node in descendants(application):
             if node.getRoleName() in ("alert", "dialog") and any(
-                    QUESTION in (child.name or "") for child in descendants(node)):
+                    # the box breaks its text into lines to fit the screen
+                    QUESTION in " ".join((child.name or "").split()) for child in descendants(node)):
                 return node
         return None
     question = wait_for(the_question, 10, "the question")

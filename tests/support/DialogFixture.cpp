@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,7 +16,10 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
     if (!box)
         return wxID_NONE;
-    shown_.push_back({box->GetCaption().utf8_string(), box->GetMessage().utf8_string(), box->GetMessageDialogStyle()});
+    const std::string shownText = box->GetMessage().utf8_string();
+    std::string message = shownText;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    shown_.push_back({box->GetCaption().utf8_string(), shownText, message, box->GetMessageDialogStyle()});
     return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer_ : wxID_OK;
 }
 

@@ -15,7 +15,8 @@
 
 struct MessageBoxRecord {
     std::string caption;
-    std::string message;
+    std::string shownText;  // as the box shows it, lines broken to fit the screen
+    std::string message;    // the same, its line breaks read as spaces
     long style = 0;
 };
 

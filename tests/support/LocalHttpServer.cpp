@@ -8,8 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-LocalHttpServer::LocalHttpServer(std::string path, std::string contentType, std::string body)
-    : path_(std::move(path)), contentType_(std::move(contentType)), body_(std::move(body))
+LocalHttpServer::LocalHttpServer(std::string path, std::string contentType, std::string body, Delivery delivery)
+    : path_(std::move(path)), contentType_(std::move(contentType)), body_(std::move(body)), delivery_(delivery)
 {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -71,7 +71,7 @@ void LocalHttpServer::Answer(int connection)
     else
         response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     if (found && !head)
-        response += body_;
+        response += delivery_ == Delivery::Whole ? body_ : body_.substr(0, body_.size() / 2);
     std::size_t sent = 0;
     while (sent < response.size()) {
         const ssize_t count = send(connection, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);

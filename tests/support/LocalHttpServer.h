@@ -7,8 +7,14 @@
 
 class LocalHttpServer {
 public:
+    enum class Delivery {
+        Whole,
+        // Announces the whole body, sends its first half, then closes the connection.
+        HalfThenClose,
+    };
+
     // `path` is the request path as sent, e.g. "/sample%20clip.mp4"; a query after it is ignored.
-    LocalHttpServer(std::string path, std::string contentType, std::string body);
+    LocalHttpServer(std::string path, std::string contentType, std::string body, Delivery delivery = Delivery::Whole);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -20,6 +26,7 @@ private:
     void Answer(int connection);
 
     std::string path_, contentType_, body_;
+    Delivery delivery_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -6,6 +6,16 @@ namespace {
 
 const char DownloaderScript[] = R"(#!/bin/sh
 here=${0%/*}
+for argument; do
+  if [ "$argument" = -- ]; then break; fi
+  if [ "$argument" = --version ]; then
+    echo "version asked" >> "$here/events"
+    printf '%s\0' "$@" > "$here/version-args"
+    pwd -P > "$here/version-folder"
+    if [ -n "$STANDIN_VERSION" ]; then printf '%s\n' "$STANDIN_VERSION"; fi
+    exit 0
+  fi
+done
 echo "downloader started" >> "$here/events"
 printf '%s\0' "$@" > "$here/downloader-args"
 pwd -P > "$here/downloader-folder"
@@ -30,7 +40,15 @@ echo "opener started" >> "$here/events"
 
 const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR", "STANDIN_STDOUT",
                                           "STANDIN_SIGNAL", "STANDIN_EXIT", "STANDIN_CLOSE_OUTPUT",
-                                          "STANDIN_CHILD_SLEEP"};
+                                          "STANDIN_CHILD_SLEEP", "STANDIN_VERSION"};
+
+std::string FirstLineOf(const std::string& file)
+{
+    std::string line = ReadWholeFile(file);
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return line;
+}
 
 }  // namespace
 
@@ -80,6 +98,8 @@ void StandIns::StartChildThatSleeps(double seconds)
     setenv("STANDIN_CHILD_SLEEP", std::to_string(seconds).c_str(), 1);
 }
 
+void StandIns::PrintVersion(const std::string& version) { setenv("STANDIN_VERSION", version.c_str(), 1); }
+
 void StandIns::CloseOutputFirst() { setenv("STANDIN_CLOSE_OUTPUT", "1", 1); }
 
 bool StandIns::DownloaderRan() const { return FileExists(Folder() + "/downloader-args"); }
@@ -89,13 +109,14 @@ std::vector<std::string> StandIns::DownloaderArguments() const
     return ReadRecords(Folder() + "/downloader-args", '\0');
 }
 
-std::string StandIns::DownloaderFolder() const
+std::string StandIns::DownloaderFolder() const { return FirstLineOf(Folder() + "/downloader-folder"); }
+
+std::vector<std::string> StandIns::VersionArguments() const
 {
-    std::string folder = ReadWholeFile(Folder() + "/downloader-folder");
-    if (!folder.empty() && folder.back() == '\n')
-        folder.pop_back();
-    return folder;
+    return ReadRecords(Folder() + "/version-args", '\0');
 }
+
+std::string StandIns::VersionFolder() const { return FirstLineOf(Folder() + "/version-folder"); }
 
 std::vector<std::string> StandIns::DownloaderFolderListing() const
 {

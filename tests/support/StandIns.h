@@ -48,6 +48,8 @@ public:
     void StartChildThatSleeps(double seconds);
     // Closes standard output and standard error before anything else it does.
     void CloseOutputFirst();
+    // What it prints when asked its --version (before a "--"); by default nothing.
+    void PrintVersion(const std::string& version);
 
     bool DownloaderRan() const;
     std::vector<std::string> DownloaderArguments() const;
@@ -58,8 +60,12 @@ public:
     // The running downloader's process, or 0 before it has started; likewise its child.
     pid_t DownloaderProcess() const;
     pid_t ChildProcess() const;
+    // The arguments of the last --version question, and the folder it was asked in.
+    std::vector<std::string> VersionArguments() const;
+    std::string VersionFolder() const;
     std::vector<std::string> OpenerArguments() const;
-    // "downloader started", "downloader ended", "opener started", in the order they happened.
+    // "downloader started", "downloader ended", "version asked", "opener started", in the order
+    // they happened.
     std::vector<std::string> Events() const;
 
 private:

@@ -40,6 +40,13 @@ std::string TempDir::MakeFolder(const std::string& relative) const
     return folder.u8string();
 }
 
+WorkingFolder::WorkingFolder(const std::string& folder) : saved_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+WorkingFolder::~WorkingFolder() { std::filesystem::current_path(saved_); }
+
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(fs::u8path(path), std::ios::binary);

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -81,6 +82,17 @@ unsigned long X11Display::WaitForMappedWindow(const std::string& title, int pid,
     return 0;
 }
 
+ScreenRect X11Display::Geometry(unsigned long window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
 void X11Display::GiveInputFocus(unsigned long window)
 {
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
@@ -98,6 +110,75 @@ void X11Display::RequestClose(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+std::vector<std::pair<int, int>> X11Display::IconSizes(unsigned long window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display_, "_NET_WM_ICON", False);
+    std::vector<std::pair<int, int>> sizes;
+    if (XGetWindowProperty(display_, window, property, 0, 1L << 24, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data)
+            != Success
+        || !data)
+        return sizes;
+    // Xlib hands 32-bit items over as longs: width, height, then width * height pixels, per icon.
+    const auto* items = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; format == 32 && i + 2 <= count;) {
+        const long width = items[i], height = items[i + 1];
+        sizes.emplace_back(static_cast<int>(width), static_cast<int>(height));
+        i += 2 + static_cast<unsigned long>(width * height);
+    }
+    XFree(data);
+    return sizes;
+}
+
+std::pair<std::string, std::string> X11Display::WindowClass(unsigned long window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint))
+        return {};
+    std::pair<std::string, std::string> names(hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return names;
+}
+
+void X11Display::ListenForStartupMessages()
+{
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    XSync(display_, False);
+}
+
+// A message comes in pieces of 20 bytes: the first of type _NET_STARTUP_INFO_BEGIN, the rest of
+// type _NET_STARTUP_INFO, all from one window; a zero byte ends it.
+std::vector<std::string> X11Display::StartupMessages()
+{
+    const Atom begin = XInternAtom(display_, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display_, "_NET_STARTUP_INFO", False);
+    while (XPending(display_)) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        if (event.type != ClientMessage || event.xclient.format != 8)
+            continue;
+        const Atom type = event.xclient.message_type;
+        if (type != begin && type != more)
+            continue;
+        std::string& message = partialStartupMessages_[event.xclient.window];
+        if (type == begin)
+            message.clear();
+        const char* bytes = event.xclient.data.b;
+        const std::string piece(bytes, std::find(bytes, bytes + 20, '\0'));
+        message += piece;
+        if (piece.size() < 20) {
+            startupMessages_.push_back(message);
+            partialStartupMessages_.erase(event.xclient.window);
+        }
+    }
+    return startupMessages_;
 }
 
 std::vector<std::uint32_t> X11Display::Capture(int x, int y, int width, int height)

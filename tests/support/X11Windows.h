@@ -3,10 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _XDisplay Display;
+
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 class X11Display {
 public:
@@ -19,13 +25,28 @@ public:
     unsigned long FindMappedWindow(const std::string& title, int pid);
     // Polls for that window up to `timeoutMs`; 0 when it did not appear.
     unsigned long WaitForMappedWindow(const std::string& title, int pid, int timeoutMs);
+    // Where the window is on the screen, frame not included.
+    ScreenRect Geometry(unsigned long window);
     // What a window manager does for the window the user clicks on: keyboard input goes to it.
     void GiveInputFocus(unsigned long window);
     // What a click on the close box (or Alt+F4) makes the window manager send.
     void RequestClose(unsigned long window);
+    // The sizes (width, height) of the icons a window offers docks and window switchers
+    // (_NET_WM_ICON), in the order given.
+    std::vector<std::pair<int, int>> IconSizes(unsigned long window);
+    // The two parts of a window's class (WM_CLASS): the instance name, then the class name.
+    std::pair<std::string, std::string> WindowClass(unsigned long window);
+    // Starts collecting the startup-notification messages that programs send to the root window
+    // to tell the launcher they are up; call it before starting the program.
+    void ListenForStartupMessages();
+    // The messages collected so far, each whole (e.g. "remove: ID=...").
+    std::vector<std::string> StartupMessages();
     // The screen's pixels in a rectangle, as 0xRRGGBB values row by row.
     std::vector<std::uint32_t> Capture(int x, int y, int width, int height);
 
 private:
     Display* display_;
+    // Messages still arriving, by the window they come from.
+    std::map<unsigned long, std::string> partialStartupMessages_;
+    std::vector<std::string> startupMessages_;
 };

@@ -2,9 +2,21 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 wxString W(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+// An output template written with '/' before the file name, as this system joins it.
+wxString SystemTemplate(const char* utf8)
+{
+    wxString outputTemplate = W(utf8);
+    outputTemplate[outputTemplate.rfind('/')] = platform::PathSeparator;
+    return outputTemplate;
+}
+
+// A file in a subfolder, as this system writes it.
+wxString InFolder(const char* folder, const char* name) { return W(folder) + platform::PathSeparator + W(name); }
 
 struct InputCase {
     const char* folder;
@@ -39,45 +51,82 @@ TEST(CheckDownloadInput, ReportsTheFolderFirstThenAShortAddress)
 struct ArgumentsCase {
     const char* folder;
     const char* address;
-    const char* expectedFolderPart;  // the template is this, the system's separator, then the title
+    const char* expectedTemplate;
 };
 
 TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddress)
 {
     const ArgumentsCase cases[] = {
-        {"/home/a/Videos", "https://example.org/watch?v=1", "/home/a/Videos"},
-        {"/home/a/My Videos", "https://example.org/a b", "/home/a/My Videos"},
-        {"/data/100% real", "abcd", "/data/100%% real"},
-        {"/data/%(id)s", "abcd", "/data/%%(id)s"},
-        {"/data/%%", "abcd", "/data/%%%%"},
-        {"/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91", "abcd", "/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91"},
-        {"/home/a/", "abcd", "/home/a/"},  // the separator is added all the same
-        {"/", "abcd", "/"},
-        {"C:\\", "abcd", "C:\\"},
-        {"/q/it's \"x\" \\y", "abcd", "/q/it's \"x\" \\y"},
-        {"/tmp", "--exec=touch pwned", "/tmp"},
-        {"/tmp", "-abc", "/tmp"},
-        {"/tmp", "    ", "/tmp"},
-        {"/tmp", "a'b\"c\\d $(x) `y` ;z", "/tmp"},
+        {"/home/a/Videos", "https://example.org/watch?v=1", "/home/a/Videos/%(title)s.%(ext)s"},
+        {"/home/a/My Videos", "https://example.org/a b", "/home/a/My Videos/%(title)s.%(ext)s"},
+        {"/data/100% real", "abcd", "/data/100%% real/%(title)s.%(ext)s"},
+        {"/data/%(id)s", "abcd", "/data/%%(id)s/%(title)s.%(ext)s"},
+        {"/data/%%", "abcd", "/data/%%%%/%(title)s.%(ext)s"},
+        {"/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91", "abcd", "/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91/%(title)s.%(ext)s"},
+        {"/home/a/", "abcd", "/home/a//%(title)s.%(ext)s"},  // the separator is added all the same
+        {"/", "abcd", "//%(title)s.%(ext)s"},
+        {"/q/it's \"x\" \\y", "abcd", "/q/it's \"x\" \\y/%(title)s.%(ext)s"},
+        {"/tmp", "--exec=touch pwned", "/tmp/%(title)s.%(ext)s"},
+        {"/tmp", "-abc", "/tmp/%(title)s.%(ext)s"},
+        {"/tmp", "    ", "/tmp/%(title)s.%(ext)s"},
+        {"/tmp", "a'b\"c\\d $(x) `y` ;z", "/tmp/%(title)s.%(ext)s"},
     };
     for (const ArgumentsCase& c : cases) {
         SCOPED_TRACE(std::string("folder='") + c.folder + "' address='" + c.address + "'");
-        const wxString expectedTemplate = W(c.expectedFolderPart) + platform::PathSeparator + "%(title)s.%(ext)s";
-        const std::vector<wxString> expected{"-o", expectedTemplate, "--", W(c.address)};
-        EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address)), expected);
+        const std::vector<wxString> expected{"-o", SystemTemplate(c.expectedTemplate), "--", W(c.address)};
+        EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address), W("youtube-dl")), expected);
     }
 }
 
-TEST(FolderNeedsLink, OnlyForAFolderWithADollar)
+TEST(FileNameTemplate, LimitsTheTitleInBytesOnlyForYtDlp)
+{
+    EXPECT_EQ(FileNameTemplate(W("youtube-dl")), "%(title)s.%(ext)s");
+    EXPECT_EQ(FileNameTemplate(W("yt-dlp")), "%(title).200B.%(ext)s");
+    EXPECT_EQ(DownloaderArguments(W("/data/100%"), W("abcd"), W("yt-dlp")),
+              (std::vector<wxString>{"-o", SystemTemplate("/data/100%%/%(title).200B.%(ext)s"), "--", "abcd"}));
+}
+
+TEST(FolderNeedsLink, OnlyForAFolderWithADollarOrARelativeOne)
 {
     for (const char* folder : {"/home/a/Videos", "/data/100% real", "/data/%(id)s", "/q/~x"})
         EXPECT_FALSE(FolderNeedsLink(W(folder))) << folder;
-    for (const char* folder : {"/out/$HOME", "/out/${HOME}/deeper", "/out/price in $", "/out/%(id)s $x"})
+    for (const char* folder : {"/out/$HOME", "/out/${HOME}/deeper", "/out/price in $", "/out/%(id)s $x", "Videos",
+                               "-v", "https://example.org", "~x", " /tmp"})
         EXPECT_TRUE(FolderNeedsLink(W(folder))) << folder;
 }
 
-// A file in a subfolder, as the system writes it.
-wxString InFolder(const char* folder, const char* name) { return W(folder) + platform::PathSeparator + W(name); }
+TEST(FolderWithHome, ReadsALeadingTildeAsTheHomeFolderAndNothingElse)
+{
+    const struct {
+        const char* folder;
+        const char* home;
+        const char* expected;  // nullptr: no home known to stand for it
+    } cases[] = {
+        {"~", "/home/a", "/home/a"},
+        {"~/", "/home/a", "/home/a/"},
+        {"~/Videos", "/home/a", "/home/a/Videos"},
+        {"~/Videos", "/home/a/", "/home/a/Videos"},
+        {"~/Videos", "/", "/Videos"},
+        {"~/~", "/home/a", "/home/a/~"},
+        {"~Videos", "/home/a", "~Videos"},  // another user's home is not guessed at
+        {"~~", "/home/a", "~~"},
+        {"Videos/~", "/home/a", "Videos/~"},
+        {"/data/~/x", "/home/a", "/data/~/x"},
+        {" ~/x", "/home/a", " ~/x"},
+        {"~", "", nullptr},
+        {"~/Videos", "", nullptr},
+        {"Videos", "", "Videos"},
+        {"/data/~", "", "/data/~"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " with home '" + c.home + "'");
+        const std::optional<wxString> folder = FolderWithHome(W(c.folder), W(c.home));
+        if (c.expected)
+            EXPECT_EQ(folder.value_or("<none>"), W(c.expected));
+        else
+            EXPECT_FALSE(folder.has_value()) << *folder;
+    }
+}
 
 TEST(ConfigurationFileNamesOf, FollowsEachDownloadersOwnSearchOrder)
 {

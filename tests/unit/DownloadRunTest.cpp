@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <unistd.h>
 
@@ -15,10 +17,15 @@ wxString W(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
 platform::ProcessOutcome Download(const std::string& folder, const std::string& address = "abcd")
 {
     platform::DownloaderStop stop;
-    return RunDownload(W(folder), W(address), stop);
+    return RunDownload(W(folder), W(address), stop).outcome;
 }
 
-std::vector<std::string> Template(const std::string& folder) { return {"-o", folder + "/%(title)s.%(ext)s", "--", "abcd"}; }
+// yt-dlp, and only yt-dlp, gets the title cut to what a file name can hold.
+std::vector<std::string> Template(const std::string& folder, const std::string& downloader = "youtube-dl")
+{
+    const std::string name = downloader == "yt-dlp" ? "%(title).200B.%(ext)s" : "%(title)s.%(ext)s";
+    return {"-o", folder + "/" + name, "--", "abcd"};
+}
 
 std::vector<std::string> Concatenated(std::vector<std::string> first, const std::vector<std::string>& second)
 {
@@ -86,7 +93,7 @@ TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
                 option.replace(0, 8, standIns.ConfigFolder());
             expected.push_back(option);
         }
-        EXPECT_EQ(standIns.DownloaderArguments(), Concatenated(expected, Template(chosen.Path())));
+        EXPECT_EQ(standIns.DownloaderArguments(), Concatenated(expected, Template(chosen.Path(), c.downloader)));
     }
 }
 
@@ -100,6 +107,78 @@ TEST(RunDownload, ReportsAFolderThatCannotBeMadeForTheLink)
     EXPECT_EQ(outcome.launchFailure.command, W(standIns.Folder() + "/youtube-dl"));
     EXPECT_EQ(outcome.launchFailure.errorCode, ENOTDIR);
     EXPECT_FALSE(standIns.DownloaderRan());
+}
+
+// The question goes to the downloader that failed, under the same settings, and like the download
+// in a private folder of its own.
+TEST(RunDownload, AsksTheDownloaderItsVersionOnlyAfterAFailureUnderTheSameSettings)
+{
+    for (const std::string name : {"youtube-dl", "yt-dlp"}) {
+        SCOPED_TRACE(name);
+        StandIns::Setup setup;
+        setup.downloaderName = name;
+        StandIns standIns(setup);
+        std::filesystem::create_directories(standIns.ConfigFolder());
+        WriteWholeFile(standIns.ConfigFolder() + "/" + name + ".conf", "--no-mtime\n");
+        standIns.PrintVersion("2023.03.04");
+        TempDir chosen;
+        platform::DownloaderStop stop;
+
+        const DownloadResult success = RunDownload(W(chosen.Path()), W("abcd"), stop);
+        EXPECT_EQ(success.printedVersion, "");
+        EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
+
+        standIns.ExitWith(1);
+        const DownloadResult failure = RunDownload(W(chosen.Path()), W("abcd"), stop);
+        EXPECT_EQ(failure.downloaderName, W(name));
+        EXPECT_EQ(failure.printedVersion, "2023.03.04");
+        std::vector<std::string> options = standIns.DownloaderArguments();
+        options.resize(options.size() - Template(chosen.Path()).size());
+        options.push_back("--version");
+        EXPECT_EQ(standIns.VersionArguments(), options);
+        const std::string askedIn = standIns.VersionFolder();
+        EXPECT_NE(askedIn, std::filesystem::current_path().string());
+        EXPECT_NE(askedIn, std::filesystem::canonical(chosen.Path()).string());
+        EXPECT_NE(askedIn, standIns.DownloaderFolder());
+        EXPECT_FALSE(std::filesystem::exists(askedIn)) << "removed after the question";
+    }
+}
+
+TEST(RunDownload, AsksNothingMoreOnceStopped)
+{
+    StandIns standIns;
+    standIns.SleepSeconds(10);
+    platform::DownloaderStop stop;
+    stop.Request();
+    TempDir chosen;
+    const DownloadResult result = RunDownload(W(chosen.Path()), W("abcd"), stop);
+    EXPECT_TRUE(result.outcome.started);
+    EXPECT_EQ(result.printedVersion, "");
+    const auto events = standIns.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "version asked"), 0);
+}
+
+TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
+{
+    const wxDateTime today(14, wxDateTime::Dec, 2026);
+    platform::ProcessOutcome failed;
+    failed.started = true;
+    failed.exitedNormally = true;
+    failed.exitStatus = 1;
+    failed.lastErrorLine = "ERROR: gone";
+    platform::ProcessOutcome succeeded = failed;
+    succeeded.exitStatus = 0;
+    platform::ProcessOutcome notStarted;
+    notStarted.launchFailure = {"yt-dlp", ENOENT};
+
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2023.03.04"}, today).value_or("<none>"),
+              "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01"}, today).value_or("<none>"),
+              "Download failed: ERROR: gone");
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", ""}, today).value_or("<none>"), "Download failed: ERROR: gone");
+    EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04"}, today).has_value());
+    EXPECT_EQ(DownloadFailureMessage({notStarted, "", ""}, today).value_or("<none>"),
+              "Execution of command 'yt-dlp' failed (error 2: No such file or directory)");
 }
 
 }  // namespace

@@ -138,6 +138,19 @@ TEST(RunDownloader, PrefersYoutubeDlAndFallsBackToYtDlp)
     EXPECT_TRUE(ytDlp.DownloaderRan());
 }
 
+// What a question such as --version gets for an answer.
+TEST(RunDownloader, KeepsTheFirstNonBlankLineOfStandardOutput)
+{
+    StandIns standIns;
+    standIns.WriteToStandardOutput("\n  2023.03.04  \r\nsecond line\n");
+    standIns.ExitWith(1);
+    EXPECT_EQ(RunFound({"x"}).firstOutputLine, "2023.03.04");
+
+    standIns.PrintVersion("2021.12.17");
+    EXPECT_EQ(RunFound({"--ignore-config", "--version"}).firstOutputLine, "2021.12.17");
+    EXPECT_EQ(standIns.VersionArguments(), (std::vector<std::string>{"--ignore-config", "--version"}));
+}
+
 TEST(RunDownloader, NeverRunsAProgramFromTheWorkingDirectory)
 {
     TempDir workingDirectory;
@@ -205,19 +218,6 @@ TEST(OpenFolder, StartsTheOpenerOnTheAbsoluteFolder)
     EXPECT_EQ(WaitForOpenerArguments(standIns), std::vector<std::string>{folder});
 }
 
-// Moves into a folder for the length of a test.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder) : saved_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
-};
-
 TEST(OpenFolder, MakesARelativeFolderAbsoluteSoItIsNeverReadAsAnOptionOrAnAddress)
 {
     StandIns standIns;
@@ -227,9 +227,18 @@ TEST(OpenFolder, MakesARelativeFolderAbsoluteSoItIsNeverReadAsAnOptionOrAnAddres
     platform::LaunchFailure failure;
     ASSERT_TRUE(platform::OpenFolder(W("-v"), failure));
     EXPECT_EQ(WaitForOpenerArguments(standIns), std::vector<std::string>{expected});
-    EXPECT_EQ(platform::AbsoluteFolder(W("https://example.org")),
-              W(std::filesystem::current_path().string() + "/https://example.org"));
-    EXPECT_EQ(platform::AbsoluteFolder(W("/already/absolute")), W("/already/absolute"));
+}
+
+TEST(OpenFolder, TakesARelativeFolderFromTheWorkingFoldersOwnName)
+{
+    StandIns standIns;
+    TempDir root;
+    const std::string notText = root.MakeFolder("caf\xe9 \xff");  // Latin-1, not UTF-8
+    root.MakeFolder("caf\xe9 \xff/https:/example.org");
+    WorkingFolder inIt(notText);
+    platform::LaunchFailure failure;
+    ASSERT_TRUE(platform::OpenFolder(W("https://example.org"), failure));
+    EXPECT_EQ(WaitForOpenerArguments(standIns), std::vector<std::string>{notText + "/https://example.org"});
 }
 
 TEST(OpenFolder, RefusesAPathThatIsNotAnExistingFolder)
@@ -306,6 +315,19 @@ TEST(PrivateFolder, IsFreshEmptyOnlyTheUsersAndGoesWithAllInItButNotWhatItLinksT
     }
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(ReadWholeFile(outside.Path() + "/keep"), "kept") << "the link was removed, not followed";
+}
+
+TEST(PrivateFolder, LinksARelativeFolderFromTheWorkingFoldersOwnName)
+{
+    TempDir root;
+    const std::string notText = root.MakeFolder("caf\xe9 \xff");  // Latin-1, not UTF-8
+    WorkingFolder inIt(notText);
+    platform::PrivateFolder folder;
+    int error = -1;
+    const wxString link = folder.LinkTo(W("out/-v"), "folder", error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(std::filesystem::read_symlink(link.utf8_string()).string(), notText + "/out/-v");
+    EXPECT_TRUE(std::filesystem::is_directory(notText + "/out/-v")) << "made, as the downloader would have made it";
 }
 
 TEST(PrivateFolder, LinksToAFolderItMakesWhenMissingOrSaysWhyItCannot)

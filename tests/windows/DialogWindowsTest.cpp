@@ -58,7 +58,7 @@ TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
             ClickDownload();
             EXPECT_EQ(standIns.CrtArguments(), ExpectedArguments(folder, address));
             EXPECT_EQ(standIns.ShellArguments(), ExpectedArguments(folder, address));
-            EXPECT_TRUE(messageBoxes.Shown().empty());
+            EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
             EXPECT_TRUE(ShowsNormalLayout());
         }
     }
@@ -212,9 +212,16 @@ TEST_F(DialogWindows, OpensTheFolderInExplorerOnlyWhenTickedAndOnlyAfterTheDownl
         dialog->OpenFolderCheckBox->SetValue(true);
         messageBoxes.Clear();
         ClickDownload();
-        ASSERT_TRUE(WaitUntil([&] { return standIns.Events().size() == 4; }));
-        EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"youtube-dl started", "youtube-dl ended",
-                                                               "explorer started", "explorer ended"}));
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto events = standIns.Events();
+            return !events.empty() && events.back() == "explorer ended";
+        }));
+        // After a failure the downloader is asked its version too, before the folder opens.
+        std::vector<std::string> expected{"youtube-dl started", "youtube-dl ended"};
+        if (exitStatus != 0)
+            expected.insert(expected.end(), {"youtube-dl started", "youtube-dl ended"});
+        expected.insert(expected.end(), {"explorer started", "explorer ended"});
+        EXPECT_EQ(standIns.Events(), expected);
         EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{folder});
         EXPECT_TRUE(ShowsNormalLayout());
     }
@@ -256,8 +263,10 @@ TEST_F(DialogWindows, ShowsTheDownloadersReasonOrWhyNothingCouldStart)
         EXPECT_TRUE(standIns.Ran());
         EXPECT_FALSE(standIns.Ran("explorer"));
         ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-        const std::string expectedStart = "Execution of command 'explorer " + missing + "' failed (error 2: ";
-        EXPECT_EQ(messageBoxes.Shown()[0].message.rfind(expectedStart, 0), 0u) << messageBoxes.Shown()[0].message;
+        // The box breaks the long path to fit the screen; the command and the error code stay whole.
+        const std::string& message = messageBoxes.Shown()[0].message;
+        EXPECT_EQ(message.rfind("Execution of command 'explorer C:\\", 0), 0u) << message;
+        EXPECT_NE(message.find("' failed (error 2: "), std::string::npos) << message;
     }
 }
 

@@ -36,6 +36,14 @@ platform::ProcessOutcome RunFound(const std::vector<wxString>& arguments)
     return platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
 }
 
+// The file manager is not waited for.
+bool WaitUntilRan(const StandInsWindows& standIns, const std::string& name)
+{
+    for (int i = 0; i < 500 && !standIns.Ran(name); ++i)
+        Sleep(10);
+    return standIns.Ran(name);
+}
+
 // Runs the test in another working folder and comes back.
 class WorkingFolder {
 public:
@@ -166,7 +174,7 @@ TEST(RunDownloadWindows, RunsInAFreshPrivateFolderOnTheUsersOwnSettingsOnly)
     StandInsWindows standIns;
     TempDir chosen;
     platform::DownloaderStop stop;
-    ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).started);
+    ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).outcome.started);
     const std::string ranIn = standIns.RanIn();
     EXPECT_EQ(ranIn.find(chosen.Path()), std::string::npos) << ranIn;
     EXPECT_FALSE(FileExists(ranIn)) << "removed after the run";
@@ -174,7 +182,7 @@ TEST(RunDownloadWindows, RunsInAFreshPrivateFolderOnTheUsersOwnSettingsOnly)
               (std::vector<std::string>{"--ignore-config", "-o", chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
 
     WriteWholeFile(standIns.ConfigFolder() + "\\youtube-dl.conf", "--no-mtime\n");
-    ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).started);
+    ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).outcome.started);
     EXPECT_EQ(standIns.CrtArguments(),
               (std::vector<std::string>{"--config-location", standIns.ConfigFolder() + "\\youtube-dl.conf", "-o",
                                         chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
@@ -188,7 +196,7 @@ TEST(RunDownloadWindows, ReachesAFolderWithADollarThroughALinkInThePrivateFolder
     TempDir root;
     const std::string chosen = root.Path() + "\\$HOME ${PATH}";
     platform::DownloaderStop stop;
-    const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop);
+    const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop).outcome;
     ASSERT_TRUE(outcome.started) << DownloadFailureText(outcome).value_or("").utf8_string();
     const std::string ranIn = standIns.RanIn();
     EXPECT_EQ(standIns.CrtArguments(),
@@ -207,32 +215,23 @@ TEST(RunDownloaderWindows, AStopEndsTheDownloaderAtOnce)
     });
     const auto start = std::chrono::steady_clock::now();
     TempDir chosen;
-    const platform::ProcessOutcome outcome = RunDownload(W(chosen.Path()), "abcd", stop);
+    const platform::ProcessOutcome outcome = RunDownload(W(chosen.Path()), "abcd", stop).outcome;
     stopper.join();
     EXPECT_TRUE(outcome.started);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"});
 }
 
-TEST(AbsoluteFolderWindows, LeavesFullPathsAloneAndResolvesTheRest)
+TEST(OpenFolderWindows, TakesARelativeFolderFromTheWorkingFolder)
 {
+    StandInsWindows standIns;
     TempDir root;
+    root.MakeFolder("Videos");
     const WorkingFolder here(root.Path());
-    const struct {
-        const char* folder;
-        std::string expected;
-    } cases[] = {
-        {"C:\\Videos", "C:\\Videos"},
-        {"c:/Videos/", "c:/Videos/"},
-        {"\\\\server\\share\\Videos", "\\\\server\\share\\Videos"},
-        {"Videos", root.Path() + "\\Videos"},
-        {"subtitle:x", root.Path() + "\\subtitle:x"},
-        {"\\Videos", root.Path().substr(0, 2) + "\\Videos"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
-        EXPECT_EQ(platform::AbsoluteFolder(W(c.folder)), W(c.expected));
-    }
+    platform::LaunchFailure failure;
+    ASSERT_TRUE(platform::OpenFolder("Videos", failure));
+    ASSERT_TRUE(WaitUntilRan(standIns, "explorer"));
+    EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{root.Path() + "\\Videos"});
 }
 
 TEST(OpenFolderWindows, StartsExplorerOnAnExistingFolderOnly)
@@ -242,11 +241,7 @@ TEST(OpenFolderWindows, StartsExplorerOnAnExistingFolderOnly)
     const std::string folder = root.MakeFolder("My Videos \xe6\x97\xa5\xe6\x9c\xac");
     platform::LaunchFailure failure;
     ASSERT_TRUE(platform::OpenFolder(W(folder), failure));
-    ASSERT_TRUE([&] {
-        for (int i = 0; i < 500 && !standIns.Ran("explorer"); ++i)
-            Sleep(10);
-        return standIns.Ran("explorer");
-    }());
+    ASSERT_TRUE(WaitUntilRan(standIns, "explorer"));
     EXPECT_EQ(standIns.ShellArguments("explorer"), std::vector<std::string>{folder});
 
     const std::string missing = root.Path() + "\\missing";
