@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -71,7 +72,12 @@ void StandInsWindows::WriteToStandardOutput(std::size_t bytes)
     WriteWholeFile(Folder() + "\\stdout-bytes", std::to_string(bytes));
 }
 
-bool StandInsWindows::Ran(const std::string& name) const { return FileExists(Folder() + "\\" + name + "-crt-args"); }
+// The stand-in writes its "started" event after all its records, so those are whole once it is there.
+bool StandInsWindows::Ran(const std::string& name) const
+{
+    const std::vector<std::string> events = Events();
+    return std::find(events.begin(), events.end(), name + " started") != events.end();
+}
 
 std::vector<std::string> StandInsWindows::CrtArguments(const std::string& name) const
 {

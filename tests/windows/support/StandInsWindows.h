@@ -31,6 +31,7 @@ public:
     void WriteToStandardError(const std::string& bytes);
     void WriteToStandardOutput(std::size_t bytes);  // that many dots
 
+    // True once the stand-in has started and recorded how.
     bool Ran(const std::string& name = "youtube-dl") const;
     // The arguments after the program's own name, as the C runtime split them.
     std::vector<std::string> CrtArguments(const std::string& name = "youtube-dl") const;
