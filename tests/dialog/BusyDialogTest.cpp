@@ -14,22 +14,10 @@
 
 #include <unistd.h>
 
-#include <set>
 
 namespace {
 
 using BusyDialog = DialogTest;
-
-std::vector<std::uint32_t> CaptureOnScreen(X11Display& display, wxWindow* window)
-{
-    const wxRect rect = window->GetScreenRect();
-    return display.Capture(rect.x, rect.y, rect.width, rect.height);
-}
-
-std::size_t DistinctColours(const std::vector<std::uint32_t>& pixels)
-{
-    return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
-}
 
 TEST_F(BusyDialog, HidesThePickerAndButtonAndKeepsTheGaugeMovingOnScreen)
 {
@@ -38,24 +26,8 @@ TEST_F(BusyDialog, HidesThePickerAndButtonAndKeepsTheGaugeMovingOnScreen)
     SetFolder("/tmp");
     SetAddress("abcd");
     X11Display display;
-
-    bool busyLayout = false;
-    std::vector<std::vector<std::uint32_t>> frames;
-    std::vector<std::unique_ptr<wxTimer>> captures;
-    for (int at : {800, 1300, 1800})
-        captures.push_back(RunLater(at, [&] {
-            busyLayout = !dialog->FolderPicker->IsShown() && !dialog->DownloadButton->IsShown()
-                         && dialog->ProgressGauge->IsShown();
-            frames.push_back(CaptureOnScreen(display, dialog->ProgressGauge));
-        }));
-    ClickDownload();
-
-    EXPECT_TRUE(busyLayout);
-    ASSERT_EQ(frames.size(), 3u) << "the captures run while the downloader sleeps";
-    for (const auto& frame : frames)
-        EXPECT_GT(DistinctColours(frame), 2u) << "the gauge is drawn, not blank";
-    EXPECT_TRUE(frames[0] != frames[1]) << "the gauge moves";
-    EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
+    ExpectBusyLayoutAndMovingGauge(
+        [&display](const wxRect& onScreen) { return display.Capture(onScreen.x, onScreen.y, onScreen.width, onScreen.height); });
     EXPECT_TRUE(ShowsNormalLayout());
 }
 

@@ -18,15 +18,6 @@ namespace {
 
 using DownloadAction = DialogTest;
 
-std::vector<std::string> ExpectedArguments(const std::string& folder, const std::string& address)
-{
-    std::string escaped;
-    for (char c : folder)
-        escaped += c == '%' ? std::string("%%") : std::string(1, c);
-    // The stand-ins leave no settings file of the user's to name.
-    return {"--ignore-config", "-o", escaped + "/%(title)s.%(ext)s", "--", address};
-}
-
 bool OpenerStarted(const StandIns& standIns)
 {
     const auto events = standIns.Events();
@@ -36,34 +27,7 @@ bool OpenerStarted(const StandIns& standIns)
 TEST_F(DownloadAction, RefusesMissingInputWithAnErrorBoxAndRunsNothing)
 {
     StandIns standIns;
-    struct Case {
-        const char* folder;
-        const char* address;
-        const char* message;
-    };
-    const Case cases[] = {
-        {nullptr, nullptr, "Please select folder to download"},  // as the dialog opens
-        {"", "https://example.org/v", "Please select folder to download"},
-        {"/tmp", "URL", "Please enter URL"},
-        {"/tmp", "", "Please enter URL"},
-        {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9", "Please enter URL"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        if (c.folder)
-            SetFolder(c.folder);
-        if (c.address)
-            SetAddress(c.address);
-        messageBoxes.Clear();
-        ClickDownload();
-        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-        EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
-        EXPECT_EQ(messageBoxes.Shown()[0].style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
-        EXPECT_TRUE(dialog->FolderPicker->IsShown() && dialog->DownloadButton->IsShown()
-                    && dialog->ProgressGauge->IsShown())
-            << "the layout of a dialog that has not downloaded yet is untouched";
-    }
+    ExpectMissingInputRefused("/tmp");
     EXPECT_FALSE(standIns.DownloaderRan());
 }
 
@@ -85,7 +49,7 @@ TEST_F(DownloadAction, HandsTheFolderAndAddressToTheDownloaderUnchanged)
             SetFolder(folder);
             SetAddress(address);
             ClickDownload();
-            EXPECT_EQ(standIns.DownloaderArguments(), ExpectedArguments(folder, address));
+            EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder, address));
             EXPECT_TRUE(messageBoxes.Shown().empty());
             EXPECT_TRUE(ShowsNormalLayout());
         }
@@ -113,7 +77,7 @@ TEST_F(DownloadAction, ReachesARelativeFolderThroughALinkSoItIsNeverReadAsATempl
     SetFolder("subtitle:x");  // would otherwise read as a template prefix
     SetAddress("abcd");
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedArguments(standIns.DownloaderFolder() + "/folder", "abcd"));
+    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(standIns.DownloaderFolder() + "/folder", "abcd"));
     EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700", "folder"}));
     EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/subtitle:x")) << "the folder the link leads to";
 }

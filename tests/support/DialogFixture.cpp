@@ -1,6 +1,7 @@
 #include "support/DialogFixture.h"
 
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/button.h>
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 int MessageBoxRecorder::Enter(wxDialog* dialog)
@@ -87,4 +89,67 @@ void ClickDownload(quillonDialog& dialog)
 bool DialogTest::ShowsNormalLayout() const
 {
     return dialog->FolderPicker->IsShown() && dialog->DownloadButton->IsShown() && !dialog->ProgressGauge->IsShown();
+}
+
+std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, const std::string& address)
+{
+    std::string escaped;
+    for (char c : folder)
+        escaped += c == '%' ? std::string("%%") : std::string(1, c);
+    const std::string separator(1, static_cast<char>(wxFILE_SEP_PATH));
+    return {"--ignore-config", "-o", escaped + separator + "%(title)s.%(ext)s", "--", address};
+}
+
+void DialogTest::ExpectMissingInputRefused(const std::string& existingFolder)
+{
+    struct Case {
+        const char* folder;
+        const char* address;
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "Please select folder to download"},  // as the dialog opens
+        {"", "https://example.org/v", "Please select folder to download"},
+        {existingFolder.c_str(), "URL", "Please enter URL"},
+        {existingFolder.c_str(), "", "Please enter URL"},
+        {existingFolder.c_str(), "\xc3\xa9\xc3\xa9\xc3\xa9", "Please enter URL"},
+        {existingFolder.c_str(), "\xe6\x97\xa5\xe6\x9c\xac", "Please enter URL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.folder)
+            SetFolder(c.folder);
+        if (c.address)
+            SetAddress(c.address);
+        messageBoxes.Clear();
+        ClickDownload();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+        EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
+        EXPECT_EQ(messageBoxes.Shown()[0].style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
+        EXPECT_TRUE(dialog->FolderPicker->IsShown() && dialog->DownloadButton->IsShown()
+                    && dialog->ProgressGauge->IsShown())
+            << "the layout of a dialog that has not downloaded yet is untouched";
+    }
+}
+
+void DialogTest::ExpectBusyLayoutAndMovingGauge(const ScreenCapture& capture)
+{
+    bool busyLayout = false;
+    std::vector<std::vector<std::uint32_t>> frames;
+    std::vector<std::unique_ptr<wxTimer>> looks;
+    for (int at : {800, 1300, 1800})
+        looks.push_back(RunLater(at, [&] {
+            busyLayout = !dialog->FolderPicker->IsShown() && !dialog->DownloadButton->IsShown()
+                         && dialog->ProgressGauge->IsShown();
+            frames.push_back(capture(dialog->ProgressGauge->GetScreenRect()));
+        }));
+    ClickDownload();
+
+    EXPECT_TRUE(busyLayout);
+    ASSERT_EQ(frames.size(), 3u) << "the looks happen while the downloader runs";
+    for (const auto& frame : frames)
+        EXPECT_GT(std::set<std::uint32_t>(frame.begin(), frame.end()).size(), 2u) << "the gauge is drawn, not blank";
+    EXPECT_TRUE(frames[0] != frames[1]) << "the gauge moves";
+    EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
 }

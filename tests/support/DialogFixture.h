@@ -8,6 +8,7 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,13 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // unless the returned timer is gone by then.
 std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
 
+// What the dialog hands the downloader for a folder and an address when the user has no settings file
+// of their own: the folder's '%' doubled, as the file-name template asks.
+std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, const std::string& address);
+
+// The pixels of a rectangle of the screen, in whatever fixed format the display gives.
+using ScreenCapture = std::function<std::vector<std::uint32_t>(const wxRect& onScreen)>;
+
 // Delivers the Download button's click as the toolkit does; returns when the action has ended.
 void ClickDownload(quillonDialog& dialog);
 
@@ -64,6 +72,13 @@ protected:
     void ClickDownload() { ::ClickDownload(*dialog); }
     // The normal layout: picker and button shown, gauge hidden.
     bool ShowsNormalLayout() const;
+
+    // With an existing folder at hand: clicks Download on each kind of missing input and checks
+    // the one error box it gets, the layout left as it was.
+    void ExpectMissingInputRefused(const std::string& existingFolder);
+    // Clicks Download while a downloader runs for at least two seconds, and checks what the user
+    // sees meanwhile: the busy layout, and a gauge that is drawn and keeps moving on screen.
+    void ExpectBusyLayoutAndMovingGauge(const ScreenCapture& capture);
 
     quillonDialog* dialog = nullptr;
     MessageBoxRecorder messageBoxes;

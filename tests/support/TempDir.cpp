@@ -40,12 +40,12 @@ std::string TempDir::MakeFolder(const std::string& relative) const
     return folder.u8string();
 }
 
-WorkingFolder::WorkingFolder(const std::string& folder) : saved_(std::filesystem::current_path())
+WorkingFolder::WorkingFolder(const std::string& folder) : saved_(fs::current_path())
 {
-    std::filesystem::current_path(folder);
+    fs::current_path(fs::u8path(folder));
 }
 
-WorkingFolder::~WorkingFolder() { std::filesystem::current_path(saved_); }
+WorkingFolder::~WorkingFolder() { fs::current_path(saved_); }
 
 std::string ReadWholeFile(const std::string& path)
 {

@@ -2,6 +2,7 @@
 // how a folder it cannot be given by name reaches it.
 #include "ui/DownloadRun.h"
 #include "support/StandIns.h"
+#include "support/WxText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-wxString W(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
 
 platform::ProcessOutcome Download(const std::string& folder, const std::string& address = "abcd")
 {

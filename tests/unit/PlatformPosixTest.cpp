@@ -2,6 +2,7 @@
 // reported, and which program is found.
 #include "platform/Platform.h"
 #include "support/StandIns.h"
+#include "support/WxText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-wxString W(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
-
-std::vector<wxString> Wide(const std::vector<std::string>& arguments)
-{
-    std::vector<wxString> wide;
-    for (const std::string& argument : arguments)
-        wide.push_back(W(argument));
-    return wide;
-}
 
 // Finds the downloader and runs it, as a download does, in a working folder of the test's.
 platform::ProcessOutcome RunFound(const std::vector<wxString>& arguments, platform::DownloaderStop& stop)
@@ -57,7 +48,7 @@ TEST(RunDownloader, HandsOverEveryArgumentExactlyWithNoShell)
         "z\xc3\xb6\xc3\xab \xe8\xa7\x86\xe9\xa2\x91",
         "",
     };
-    const platform::ProcessOutcome outcome = RunFound(Wide(arguments));
+    const platform::ProcessOutcome outcome = RunFound(WxStrings(arguments));
     ASSERT_TRUE(outcome.started);
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ(outcome.exitStatus, 0);

@@ -16,19 +16,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <set>
 
 namespace {
 
 using DialogWindows = DialogTest;
-
-std::vector<std::string> ExpectedArguments(const std::string& folder, const std::string& address)
-{
-    std::string escaped;
-    for (char c : folder)
-        escaped += c == '%' ? std::string("%%") : std::string(1, c);
-    return {"--ignore-config", "-o", escaped + "\\%(title)s.%(ext)s", "--", address};
-}
 
 TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
 {
@@ -56,8 +47,8 @@ TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
             SetFolder(folder);
             SetAddress(address);
             ClickDownload();
-            EXPECT_EQ(standIns.CrtArguments(), ExpectedArguments(folder, address));
-            EXPECT_EQ(standIns.ShellArguments(), ExpectedArguments(folder, address));
+            EXPECT_EQ(standIns.CrtArguments(), ExpectedDownloaderArguments(folder, address));
+            EXPECT_EQ(standIns.ShellArguments(), ExpectedDownloaderArguments(folder, address));
             EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
             EXPECT_TRUE(ShowsNormalLayout());
         }
@@ -67,49 +58,25 @@ TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
 TEST_F(DialogWindows, RefusesMissingInputWithAnErrorBoxAndRunsNothing)
 {
     StandInsWindows standIns;
-    const struct {
-        const char* folder;
-        const char* address;
-        const char* message;
-    } cases[] = {
-        {nullptr, nullptr, "Please select folder to download"},
-        {"", "https://example.org/v", "Please select folder to download"},
-        {"C:\\", "URL", "Please enter URL"},
-        {"C:\\", "\xe6\x97\xa5\xe6\x9c\xac", "Please enter URL"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        if (c.folder)
-            SetFolder(c.folder);
-        if (c.address)
-            SetAddress(c.address);
-        messageBoxes.Clear();
-        ClickDownload();
-        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-        EXPECT_EQ(messageBoxes.Texts()[0], std::string("Error: ") + c.message);
-    }
+    ExpectMissingInputRefused("C:\\");
     EXPECT_FALSE(standIns.Ran());
 }
 
-std::vector<unsigned char> CaptureOnScreen(wxWindow* window)
+// The screen as the toolkit reads it, a pixel's red, green and blue in one number.
+std::vector<std::uint32_t> CaptureOnScreen(const wxRect& onScreen)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
+    wxBitmap bitmap(onScreen.width, onScreen.height);
     {
         wxMemoryDC memory(bitmap);
         wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.Blit(0, 0, onScreen.width, onScreen.height, &screen, onScreen.x, onScreen.y);
     }
     const wxImage image = bitmap.ConvertToImage();
-    return std::vector<unsigned char>(image.GetData(), image.GetData() + rect.width * rect.height * 3);
-}
-
-std::size_t DistinctColours(const std::vector<unsigned char>& rgb)
-{
-    std::set<unsigned long> colours;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-    return colours.size();
+    const unsigned char* rgb = image.GetData();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(onScreen.width) * onScreen.height);
+    for (std::size_t i = 0; i < pixels.size(); ++i, rgb += 3)
+        pixels[i] = std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+    return pixels;
 }
 
 TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheEnd)
@@ -139,29 +106,14 @@ TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheE
     standIns.SleepMs(3000);
     SetFolder("C:\\");
     SetAddress("abcd");
-    bool busyLayout = false;
-    std::vector<std::vector<unsigned char>> frames;
-    std::vector<std::unique_ptr<wxTimer>> actions;
-    for (int at : {800, 1300, 1800})
-        actions.push_back(RunLater(at, [&] {
-            busyLayout = !dialog->FolderPicker->IsShown() && !dialog->DownloadButton->IsShown()
-                         && dialog->ProgressGauge->IsShown();
-            frames.push_back(CaptureOnScreen(dialog->ProgressGauge));
-        }));
-    actions.push_back(RunLater(2100, [&] {
+    const auto tryInputLater = RunLater(2100, [&] {
         clickTheCheckBox();
         typeIntoTheAddress();
         dialog->Close();
         Settle(300);
-    }));
-    ClickDownload();
+    });
+    ExpectBusyLayoutAndMovingGauge(CaptureOnScreen);
 
-    EXPECT_TRUE(busyLayout);
-    ASSERT_EQ(frames.size(), 3u) << "the captures run while the downloader sleeps";
-    for (const auto& frame : frames)
-        EXPECT_GT(DistinctColours(frame), 2u) << "the gauge is drawn, not blank";
-    EXPECT_TRUE(frames[0] != frames[1]) << "the gauge moves";
-    EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
     if (clicksArrive)
         EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
     else

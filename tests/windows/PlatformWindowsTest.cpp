@@ -3,6 +3,7 @@
 // how folders are made absolute and opened.
 #include "platform/Platform.h"
 #include "support/StandInsWindows.h"
+#include "support/WxText.h"
 #include "ui/DownloadRequest.h"
 #include "ui/DownloadRun.h"
 
@@ -13,16 +14,6 @@
 #include <thread>
 
 namespace {
-
-wxString W(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
-
-std::vector<wxString> WideAll(const std::vector<std::string>& arguments)
-{
-    std::vector<wxString> wide;
-    for (const std::string& argument : arguments)
-        wide.push_back(W(argument));
-    return wide;
-}
 
 // The downloader found as the program finds it, run in a private folder.
 platform::ProcessOutcome RunFound(const std::vector<wxString>& arguments)
@@ -44,21 +35,6 @@ bool WaitUntilRan(const StandInsWindows& standIns, const std::string& name)
     return standIns.Ran(name);
 }
 
-// Runs the test in another working folder and comes back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder)
-    {
-        wchar_t current[MAX_PATH];
-        saved_.assign(current, GetCurrentDirectoryW(MAX_PATH, current));
-        SetCurrentDirectoryW(Wide(folder).c_str());
-    }
-    ~WorkingFolder() { SetCurrentDirectoryW(saved_.c_str()); }
-
-private:
-    std::wstring saved_;
-};
-
 TEST(RunDownloaderWindows, HandsOverEveryArgumentExactlyToBothParsers)
 {
     StandInsWindows standIns;
@@ -76,7 +52,7 @@ TEST(RunDownloaderWindows, HandsOverEveryArgumentExactlyToBothParsers)
         "",
         "    ",
     };
-    const platform::ProcessOutcome outcome = RunFound(WideAll(arguments));
+    const platform::ProcessOutcome outcome = RunFound(WxStrings(arguments));
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(standIns.CrtArguments(), arguments);
