@@ -1,6 +1,6 @@
 // What differs between operating systems: how the downloader and the file manager are found and
-// started, where the downloader's own settings live, how a folder and a file name are joined, and
-// where the program's icon comes from. Everything else in the program is platform-free and talks to
+// started, where the downloader's own settings live, how a folder and a file name are joined,
+// where the program's icon comes from, and how screen readers learn a control's name. Everything else in the program is platform-free and talks to
 // the system only through this header.
 #pragma once
 
@@ -11,6 +11,8 @@
 
 #include <string>
 #include <vector>
+
+class wxWindow;
 
 namespace platform {
 
@@ -105,5 +107,9 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 // The program's icon in the sizes its windows carry (up to 128 pixels), for their title bars,
 // docks and window switchers.
 wxIconBundle ApplicationIcons();
+
+// The name screen readers announce for a control that carries no label of its own, such as a text
+// field. Nothing on screen changes.
+void SetAccessibleName(wxWindow& control, const wxString& name);
 
 }  // namespace platform

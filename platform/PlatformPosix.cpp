@@ -2,9 +2,17 @@
 // working directory) and started with posix_spawn and an argument vector, never through a shell.
 #include "platform/Platform.h"
 
+#include "platform/EmbeddedIcons.h"
 #include "platform/ErrorTail.h"
 #include "platform/FirstLine.h"
 #include "platform/ProgramSearch.h"
+
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <cerrno>
@@ -519,6 +527,34 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
     // Nobody waits for the file manager, but its end must still be collected.
     std::thread([pid] { Collect(pid); }).detach();
     return true;
+}
+
+// On Linux the icon comes with the program itself rather than from the icon theme, so that a build
+// that was never installed shows it too.
+wxIconBundle ApplicationIcons()
+{
+    // The PNG decoder is registered at start-up, but a window may be built before that or without
+    // it (the tests build the dialog on its own).
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxIconBundle icons;
+    for (std::size_t i = 0; i < EmbeddedApplicationIconCount; ++i) {
+        const EmbeddedPng& png = EmbeddedApplicationIcons[i];
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap::NewFromPNGData(png.data, png.size));
+        icons.AddIcon(icon);
+    }
+    return icons;
+}
+
+// GTK publishes each widget to screen readers through its ATK object; the name is set there.
+void SetAccessibleName(wxWindow& control, const wxString& name)
+{
+    GtkWidget* widget = control.GetHandle();
+    if (!widget)
+        return;
+    if (AtkObject* accessible = gtk_widget_get_accessible(widget))
+        atk_object_set_name(accessible, name.utf8_str());
 }
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 #include "platform/ProgramSearch.h"
 #include "platform/WindowsCommandLine.h"
 
+#include <wx/access.h>
 #include <wx/crt.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <windows.h>
 
@@ -485,6 +487,46 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+// On Windows the icon is the program's own icon group "AAAA", compiled in with its resources; the
+// system picks the size each place needs from it. A program built without it (a test) keeps the
+// system's default icon.
+wxIconBundle ApplicationIcons()
+{
+    const HMODULE program = GetModuleHandleW(nullptr);
+    if (!FindResourceW(program, L"AAAA", MAKEINTRESOURCEW(14)))  // RT_GROUP_ICON
+        return wxIconBundle();
+    return wxIconBundle(wxT("AAAA"), program);
+}
+
+// Windows screen readers ask each control's accessible object (MSAA) for its name; a control with
+// no label of its own gets an object that answers with the name and leaves everything else to the
+// system's standard object for that control.
+namespace {
+
+class NamedAccessible : public wxAccessible {
+public:
+    NamedAccessible(wxWindow& control, const wxString& name) : wxAccessible(&control), name_(name) {}
+
+    wxAccStatus GetName(int childId, wxString* name) override
+    {
+        if (childId != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *name = name_;
+        return wxACC_OK;
+    }
+
+private:
+    wxString name_;
+};
+
+}  // namespace
+
+// The control owns and deletes its accessible object.
+void SetAccessibleName(wxWindow& control, const wxString& name)
+{
+    control.SetAccessible(new NamedAccessible(control, name));
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "ui/quillonDialog.h"
 
-#include "platform/AccessibleName.h"
 #include "platform/Platform.h"
 #include "ui/BusyWait.h"
 #include "ui/DownloadRequest.h"
