@@ -1,7 +1,7 @@
 // What differs between operating systems: how the downloader and the file manager are found and
 // started, where the downloader's own settings live, how a folder and a file name are joined,
-// where the program's icon comes from, and how screen readers learn a control's name. Everything else in the program is platform-free and talks to
-// the system only through this header.
+// where the program's icon comes from, and how screen readers learn a control's name. Everything
+// else in the program is platform-free and talks to the system only through this header.
 #pragma once
 
 #include "platform/DownloaderStop.h"

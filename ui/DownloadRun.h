@@ -19,7 +19,8 @@ struct DownloadResult {
 
 // Blocks until the downloader has ended or could not be started, and after a failure until the
 // same downloader, kept to the same settings in a fresh private folder, has answered --version.
-// `folder` is absolute, or relative to this program's working folder. Safe to call from a worker thread; `stop` ends the run from another.
+// `folder` is absolute, or relative to this program's working folder. Safe to call from a worker
+// thread; `stop` ends the run from another.
 DownloadResult RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop);
 
 // What the user reads after the download, or nothing after a successful one: why it failed, and a

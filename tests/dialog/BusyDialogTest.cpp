@@ -26,8 +26,9 @@ TEST_F(BusyDialog, HidesThePickerAndButtonAndKeepsTheGaugeMovingOnScreen)
     SetFolder("/tmp");
     SetAddress("abcd");
     X11Display display;
-    ExpectBusyLayoutAndMovingGauge(
-        [&display](const wxRect& onScreen) { return display.Capture(onScreen.x, onScreen.y, onScreen.width, onScreen.height); });
+    ExpectBusyLayoutAndMovingGauge([&display](const wxRect& onScreen) {
+        return display.Capture(onScreen.x, onScreen.y, onScreen.width, onScreen.height);
+    });
     EXPECT_TRUE(ShowsNormalLayout());
 }
 
