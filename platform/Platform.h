@@ -26,12 +26,22 @@ struct LaunchFailure {
     int errorCode = 0;
 };
 
+// A folder the program could not prepare or use before the downloader was started, and why: the
+// system's error, or the program's own refusal of an unsafe temporary folder.
+struct FolderFailure {
+    enum class Kind { None, TemporaryFolder, UnsafeTemporaryFolder, DownloadFolder };
+    Kind kind = Kind::None;
+    wxString folder;
+    int errorCode = 0;
+};
+
 // How a downloader run ended. Its output is read and discarded while it runs; only the lines a
 // failure message may need are kept, and the first line of its standard output, which answers a
 // question such as --version.
 struct ProcessOutcome {
     bool started = false;
     LaunchFailure launchFailure;  // set when !started
+    FolderFailure folderFailure;  // set when !started because of a folder, not the downloader
     bool exitedNormally = false;  // false: ended by a signal
     int exitStatus = 0;           // when exitedNormally
     int signalNumber = 0;         // when !exitedNormally
@@ -63,9 +73,15 @@ std::vector<wxString> SystemConfigurationFolders();
 // True when the path names an existing regular file (links followed).
 bool IsFile(const wxString& path);
 
+// True when both paths name the same folder, the one or the other perhaps not made yet: each is
+// made absolute from this program's working folder, and links are followed as far as folders exist.
+bool SameFolder(const wxString& first, const wxString& second);
+
 // A fresh, empty folder only this user can enter, for the downloader to run in: nothing that a
 // download writes into a folder the user chose is ever where the downloader looks for settings.
-// The folder and everything left in it are removed with this object; links inside are removed, never
+// It is made only inside a temporary folder that no other user can rename things in. The folder and
+// everything left in it are removed with this object, and also when this program is ended by a
+// signal it can catch or by the desktop's connection breaking; links inside are removed, never
 // followed.
 class PrivateFolder {
 public:
@@ -74,8 +90,9 @@ public:
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-    // 0 when the folder was made, otherwise the system's error.
-    int Error() const { return error_; }
+    bool Made() const { return !path_.empty(); }
+    // Why no folder was made: the temporary folder it was to be made in, and the reason.
+    const FolderFailure& Failure() const { return failure_; }
     const wxString& Path() const { return path_; }
 
     // Makes `target` and its parents when missing, then a link named `name` inside this folder
@@ -86,14 +103,16 @@ public:
 
 private:
     wxString path_;
-    int error_ = 0;
+    FolderFailure failure_;
+    int cleanupSlot_ = -1;
 };
 
 // Starts the downloader with these arguments (the program itself not included) inside
 // `workingFolder`, and blocks until it has ended. The downloader runs with everything it starts in a
 // group of its own: `stop` ends that group, and so does a signal that ends this program (SIGTERM,
-// SIGINT, SIGHUP) while the run lasts, before the program ends as the signal asks. Safe to call
-// from any thread.
+// SIGINT, SIGHUP, SIGQUIT) or the program's exit while the run lasts, before the program ends as
+// it was asked; where the system allows, the downloader is also ended when this program is killed
+// outright. Safe to call from any thread, which must live until the call returns.
 ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
                              const wxString& workingFolder, DownloaderStop& stop);
 

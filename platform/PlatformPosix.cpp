@@ -21,11 +21,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <ftw.h>
+#include <dirent.h>
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <poll.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -137,16 +141,6 @@ public:
         posix_spawnattr_destroy(&attributes_);
     }
 
-    void RedirectTo(int childFd, int parentFd) { posix_spawn_file_actions_adddup2(&actions_, parentFd, childFd); }
-    void RunIn(const std::string& folder) { posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()); }
-    // The child leads a process group of its own, which everything it starts joins.
-    void InGroupOfItsOwn()
-    {
-        posix_spawnattr_setpgroup(&attributes_, 0);
-        flags_ |= POSIX_SPAWN_SETPGROUP;
-        posix_spawnattr_setflags(&attributes_, flags_);
-    }
-
     // Returns 0 or the error that kept the program from starting (glibc reports exec failures).
     int Spawn(pid_t& pid, const std::vector<std::string>& argv)
     {
@@ -163,14 +157,88 @@ private:
     short flags_ = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 };
 
-// While a downloader runs, a signal that ends this program ends the downloader's process group
-// first: a logout, `kill` or Ctrl-C must not leave it running on its own. Only one run at a time.
-constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Removes a folder and everything in it, never following a link, with only calls that are safe in a
+// signal handler (no memory is allocated), so that a signal can clean up on its way out.
+void RemoveTreeAt(int parentFd, const char* name, int depth = 0)
+{
+    if (unlinkat(parentFd, name, 0) == 0 || (errno != EISDIR && errno != EPERM))
+        return;
+    constexpr int DeepestFolder = 32;
+    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    alignas(dirent64) char entries[4096];
+    bool removedSome = true;
+    while (removedSome && depth < DeepestFolder) {
+        // Entries shift as they are removed: read again from the start until a pass removes nothing.
+        removedSome = false;
+        lseek(fd, 0, SEEK_SET);
+        ssize_t count;
+        while ((count = getdents64(fd, entries, sizeof entries)) > 0) {
+            for (ssize_t offset = 0; offset < count;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+                offset += entry->d_reclen;
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                    RemoveTreeAt(fd, entry->d_name, depth + 1);
+                    removedSome = true;
+                }
+            }
+        }
+    }
+    close(fd);
+    unlinkat(parentFd, name, AT_REMOVEDIR);
+}
+
+// What an ending of this program must still clean up: the running downloader's process group and
+// the private folders that exist. Signal handlers read it, so it is fixed in size and lock-free.
 constexpr pid_t GroupBeingStarted = -1;
 std::atomic<pid_t> groupToEnd{0};
 std::atomic<int> signalWhileStarting{0};
-static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free
+                  && std::atomic<bool>::is_always_lock_free,
               "read from a signal handler");
+
+struct FolderToRemove {
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> ready{false};
+    char path[PATH_MAX];
+};
+FolderToRemove foldersToRemove[4];
+
+// Returns the slot that holds the path, or -1 when none is free (the folder is then only removed
+// the usual way).
+int RemoveOnEnding(const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return -1;
+    for (int slot = 0; slot < static_cast<int>(std::size(foldersToRemove)); ++slot) {
+        FolderToRemove& folder = foldersToRemove[slot];
+        bool expected = false;
+        if (folder.claimed.compare_exchange_strong(expected, true)) {
+            std::memcpy(folder.path, path.c_str(), path.size() + 1);
+            folder.ready.store(true);
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void ForgetOnEnding(int slot)
+{
+    if (slot < 0)
+        return;
+    foldersToRemove[slot].ready.store(false);
+    foldersToRemove[slot].claimed.store(false);
+}
+
+void CleanUpForEnding()
+{
+    if (const pid_t group = groupToEnd.load(); group > 0)
+        kill(-group, SIGKILL);
+    for (FolderToRemove& folder : foldersToRemove)
+        if (folder.ready.load())
+            RemoveTreeAt(AT_FDCWD, folder.path);
+}
 
 void EndAsTheSignalAsks(int signalNumber)
 {
@@ -180,59 +248,130 @@ void EndAsTheSignalAsks(int signalNumber)
 
 extern "C" void OnEndingSignal(int signalNumber)
 {
-    const pid_t group = groupToEnd.load();
-    if (group == GroupBeingStarted) {
+    if (groupToEnd.load() == GroupBeingStarted) {
         signalWhileStarting.store(signalNumber);  // the starting thread ends both once the group is known
         return;
     }
-    if (group > 0)
-        kill(-group, SIGKILL);
+    CleanUpForEnding();
     EndAsTheSignalAsks(signalNumber);
 }
 
-// Installs the handler for the length of one run, for each ending signal that would end this program
-// now; one that is ignored (nohup) or handled otherwise is left as it is.
-class EndingSignalsEndTheDownloader {
-public:
-    EndingSignalsEndTheDownloader()
-    {
-        groupToEnd.store(GroupBeingStarted);
+// The toolkit ends the program with exit() when its connection to the display breaks (the X server
+// ends at logout, or the window is killed).
+extern "C" void OnExit() { CleanUpForEnding(); }
+
+// From the first private folder on, the signals that end this program (a logout, `kill`, Ctrl-C,
+// Ctrl-\) and its exit clean up first, then end it as they would have. A signal that is ignored
+// (nohup) or handled otherwise is left as it is.
+void CleanUpOnEnding()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        std::atexit(OnExit);
         struct sigaction handler {};
         handler.sa_handler = OnEndingSignal;
         sigemptyset(&handler.sa_mask);
-        for (int signalNumber : EndingSignals) {
+        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
             struct sigaction current {};
-            if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL
-                && sigaction(signalNumber, &handler, nullptr) == 0)
-                installed_.push_back(signalNumber);
+            if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+                sigaction(signalNumber, &handler, nullptr);
         }
-    }
-    EndingSignalsEndTheDownloader(const EndingSignalsEndTheDownloader&) = delete;
-    EndingSignalsEndTheDownloader& operator=(const EndingSignalsEndTheDownloader&) = delete;
-    ~EndingSignalsEndTheDownloader()
-    {
-        Started(0);
-        for (int signalNumber : installed_)
-            signal(signalNumber, SIG_DFL);
-    }
+    });
+}
 
-    // From now on a signal ends `group` (0: nothing runs).
+// For the length of one run, an ending of this program ends the downloader's process group first:
+// it must not run on on its own. Only one run at a time.
+class EndingsEndTheDownloader {
+public:
+    EndingsEndTheDownloader()
+    {
+        CleanUpOnEnding();
+        groupToEnd.store(GroupBeingStarted);
+    }
+    EndingsEndTheDownloader(const EndingsEndTheDownloader&) = delete;
+    EndingsEndTheDownloader& operator=(const EndingsEndTheDownloader&) = delete;
+    ~EndingsEndTheDownloader() { Started(0); }
+
+    // From now on an ending ends `group` (0: nothing runs).
     void Started(pid_t group)
     {
         groupToEnd.store(group);
         if (const int signalNumber = signalWhileStarting.exchange(0)) {
-            if (group > 0)
-                kill(-group, SIGKILL);
+            CleanUpForEnding();
             EndAsTheSignalAsks(signalNumber);
         }
     }
 
     // The downloader has ended; what it left running is no longer this run's to end.
     void Ended() { groupToEnd.store(0); }
-
-private:
-    std::vector<int> installed_;
 };
+
+// The child's side of SpawnDownloader, between fork and exec: only calls that are safe there.
+[[noreturn]] void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd,
+                                   int reportFd, pid_t parent)
+{
+    auto fail = [reportFd] {
+        const int error = errno;
+        (void)!write(reportFd, &error, sizeof error);
+        _exit(127);
+    };
+    for (int signalNumber : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
+        signal(signalNumber, SIG_DFL);
+    setpgid(0, 0);
+    // The kernel ends the downloader when the thread that started it ends, even when this program is
+    // killed outright; one that died before this line is caught by the check after it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(127);
+    const int input = open("/dev/null", O_RDONLY);
+    if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0
+        || dup2(errorsFd, STDERR_FILENO) < 0 || chdir(folder) != 0)
+        fail();
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(argv[0], argv, environ);
+    fail();
+    _exit(127);
+}
+
+// Starts the downloader in a process group of its own, inside `folder`, with standard input from
+// /dev/null and its output into the two pipes. Returns 0, or the error that kept it from starting.
+int SpawnDownloader(pid_t& pid, const std::vector<std::string>& argv, const std::string& folder, int outputFd,
+                    int errorsFd)
+{
+    std::vector<char*> pointers;
+    for (const std::string& argument : argv)
+        pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+    Pipe report;
+    if (!report.Open())
+        return errno;
+    const pid_t parent = getpid();
+    // No handler of this program may run in the child before exec.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &saved);
+    pid = fork();
+    if (pid == 0)
+        BecomeDownloader(pointers.data(), folder.c_str(), outputFd, errorsFd, report.write.Get(), parent);
+    const int forkError = errno;
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (pid < 0)
+        return forkError;
+    setpgid(pid, pid);  // as the child does: the group exists whichever runs first
+    report.write.Close();
+    int error = 0;
+    ssize_t count;
+    while ((count = read(report.read.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (count == static_cast<ssize_t>(sizeof error)) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return error;
+    }
+    return 0;
+}
 
 // Reads what is available now. Returns false once the writer has gone.
 template <class Sink>
@@ -348,21 +487,46 @@ int MakeFolders(const std::string& path)
 
 // The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax, so the
 // private folder's path holds none of them.
-std::string FolderForPrivateFolders()
+bool UsableForPrivateFolders(const char* folder) { return folder && folder[0] == '/' && !std::strpbrk(folder, "$%"); }
+
+// Another user who may rename what is inside a folder could swap the private folder, or the link in
+// it, for one of their own. In a sticky folder (such as /tmp) only an entry's owner may; in a folder
+// of the user's own that nobody else may write to, nobody may.
+bool NobodyElseCanRenameIn(const struct stat& folder)
 {
-    const char* chosen = std::getenv("TMPDIR");
-    if (chosen && chosen[0] == '/' && std::strpbrk(chosen, "$%") == nullptr)
-        return chosen;
-    return "/tmp";
+    const uid_t user = getuid();
+    const bool sticky = (folder.st_mode & S_ISVTX) && (folder.st_uid == 0 || folder.st_uid == user);
+    const bool ownAndPrivate = folder.st_uid == user && !(folder.st_mode & (S_IWGRP | S_IWOTH));
+    return sticky || ownAndPrivate;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*)
+// Where private folders are made: the user's runtime folder when it is theirs alone, as a desktop
+// session makes it; otherwise the temporary folder, where it is safe. Returns false and fills
+// `failure` when there is no safe place.
+bool FolderForPrivateFolders(std::string& folder, FolderFailure& failure)
 {
-    if (type == FTW_DP)
-        rmdir(path);
-    else
-        unlink(path);
-    return 0;
+    struct stat info {};
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (UsableForPrivateFolders(runtime) && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == getuid() && (info.st_mode & 0777) == 0700) {
+        folder = runtime;
+        return true;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    folder = UsableForPrivateFolders(temporary) ? temporary : "/tmp";
+    FolderFailure::Kind kind = FolderFailure::Kind::None;
+    int error = 0;
+    if (stat(folder.c_str(), &info) != 0) {
+        kind = FolderFailure::Kind::TemporaryFolder;
+        error = errno;
+    } else if (!S_ISDIR(info.st_mode)) {
+        kind = FolderFailure::Kind::TemporaryFolder;
+        error = ENOTDIR;
+    } else if (!NobodyElseCanRenameIn(info)) {
+        kind = FolderFailure::Kind::UnsafeTemporaryFolder;
+    }
+    failure = {kind, wxString::FromUTF8(folder), error};
+    return kind == FolderFailure::Kind::None;
 }
 
 std::string HomeFolderBytes()
@@ -420,6 +584,47 @@ std::vector<wxString> UserConfigurationFolders()
 
 std::vector<wxString> SystemConfigurationFolders() { return {wxT("/etc")}; }
 
+namespace {
+
+// The path with links resolved as far as folders exist, and "." and ".." folded in the rest.
+std::string ResolvedPath(const std::string& absolute)
+{
+    std::string existing = absolute;
+    std::vector<std::string> rest;
+    for (;;) {
+        if (std::unique_ptr<char, decltype(&std::free)> real(realpath(existing.c_str(), nullptr), &std::free); real) {
+            std::string resolved = real.get();
+            for (const std::string& name : rest) {
+                if (name.empty() || name == ".")
+                    continue;
+                if (name == "..")
+                    resolved.erase(std::max<std::size_t>(resolved.rfind('/'), 1));
+                else
+                    resolved += (resolved == "/" ? "" : "/") + name;
+            }
+            return resolved;
+        }
+        const std::size_t slash = existing.rfind('/');
+        if (slash == std::string::npos || existing == "/")
+            return absolute;
+        rest.insert(rest.begin(), existing.substr(slash + 1));
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+    }
+}
+
+}  // namespace
+
+bool SameFolder(const wxString& first, const wxString& second)
+{
+    std::string a, b;
+    if (AbsolutePath(first, a) != 0 || AbsolutePath(second, b) != 0)
+        return false;
+    struct stat infoA {}, infoB {};
+    if (stat(a.c_str(), &infoA) == 0 && stat(b.c_str(), &infoB) == 0)
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    return ResolvedPath(a) == ResolvedPath(b);
+}
+
 bool IsFile(const wxString& path)
 {
     struct stat info {};
@@ -428,17 +633,30 @@ bool IsFile(const wxString& path)
 
 PrivateFolder::PrivateFolder()
 {
-    std::string pattern = FolderForPrivateFolders() + "/brindlewood-XXXXXX";
-    if (mkdtemp(pattern.data()))  // mode 0700
+    CleanUpOnEnding();
+    std::string parent;
+    if (!FolderForPrivateFolders(parent, failure_))
+        return;
+    std::string pattern = parent + "/brindlewood-XXXXXX";
+    // A signal between making the folder and noting it down would leave it behind.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &saved);
+    if (mkdtemp(pattern.data())) {  // mode 0700
         path_ = wxString::FromUTF8(pattern);
-    else
-        error_ = errno;
+        cleanupSlot_ = RemoveOnEnding(pattern);
+    } else {
+        failure_ = {FolderFailure::Kind::TemporaryFolder, wxString::FromUTF8(parent), errno};
+    }
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
 PrivateFolder::~PrivateFolder()
 {
-    if (!path_.empty())
-        nftw(ToBytes(path_).c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (path_.empty())
+        return;
+    RemoveTreeAt(AT_FDCWD, ToBytes(path_).c_str());
+    ForgetOnEnding(cleanupSlot_);
 }
 
 wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
@@ -467,22 +685,17 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     for (const wxString& argument : arguments)
         argv.push_back(ToBytes(argument));
 
-    SpawnSetup setup;
-    setup.RunIn(ToBytes(workingFolder));
-    setup.InGroupOfItsOwn();
-    setup.RedirectTo(STDOUT_FILENO, output.write.Get());
-    setup.RedirectTo(STDERR_FILENO, errors.write.Get());
-    EndingSignalsEndTheDownloader signalsEndIt;
+    EndingsEndTheDownloader endingsEndIt;
     pid_t pid = 0;
-    const int spawnError = setup.Spawn(pid, argv);
+    const int spawnError = SpawnDownloader(pid, argv, ToBytes(workingFolder), output.write.Get(), errors.write.Get());
     output.write.Close();
     errors.write.Close();
     if (spawnError != 0) {
-        signalsEndIt.Started(0);
+        endingsEndIt.Started(0);
         outcome.launchFailure = {downloader.path, spawnError};
         return outcome;
     }
-    signalsEndIt.Started(pid);
+    endingsEndIt.Started(pid);
     stop.Arm([pid] { kill(-pid, SIGKILL); });
     outcome.started = true;
 
@@ -490,7 +703,7 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     ErrorTail tail;
     WaitReading(pid, output.read, errors.read, head, tail);
     stop.Disarm();
-    signalsEndIt.Ended();
+    endingsEndIt.Ended();
     const int status = Collect(pid);
     outcome.exitedNormally = WIFEXITED(status);
     outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 0;

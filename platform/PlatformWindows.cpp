@@ -344,6 +344,44 @@ std::vector<wxString> SystemConfigurationFolders()
     return {base.substr(0, HasDrive(base) ? 2 : 0) + wxT("\\etc")};
 }
 
+namespace {
+
+// The folder's full path with "." and ".." folded, and its identity where it exists.
+struct FolderIdentity {
+    wxString fullPath;
+    bool exists = false;
+    BY_HANDLE_FILE_INFORMATION info{};
+};
+
+FolderIdentity IdentityOf(const wxString& folder)
+{
+    FolderIdentity identity;
+    const wxString absolute = AbsoluteFolder(folder);
+    const DWORD size = GetFullPathNameW(absolute.wc_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(absolute.wc_str(), size, full.data(), nullptr);
+    identity.fullPath = length > 0 && length < size ? wxString(full.c_str(), length) : absolute;
+    while (identity.fullPath.length() > 3 && IsSlash(identity.fullPath.Last()))
+        identity.fullPath.RemoveLast();
+    Handle handle(CreateFileW(identity.fullPath.wc_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    identity.exists = handle.IsOpen() && GetFileInformationByHandle(handle.Get(), &identity.info);
+    return identity;
+}
+
+}  // namespace
+
+// Links and junctions are followed where both folders exist; otherwise names are compared as the
+// file system does, without regard to case.
+bool SameFolder(const wxString& first, const wxString& second)
+{
+    const FolderIdentity a = IdentityOf(first), b = IdentityOf(second);
+    if (a.exists && b.exists)
+        return a.info.dwVolumeSerialNumber == b.info.dwVolumeSerialNumber
+               && a.info.nFileIndexHigh == b.info.nFileIndexHigh && a.info.nFileIndexLow == b.info.nFileIndexLow;
+    return a.fullPath.CmpNoCase(b.fullPath) == 0;
+}
+
 bool IsFile(const wxString& path)
 {
     const DWORD attributes = GetFileAttributesW(path.wc_str());
@@ -360,11 +398,11 @@ PrivateFolder::PrivateFolder()
         const wxString candidate = JoinPath(base, wxString::Format(wxT("brindlewood-%08x"), random()));
         if (CreateDirectoryW(candidate.wc_str(), nullptr)) {
             path_ = candidate;
-            error_ = 0;
+            failure_ = FolderFailure();
             return;
         }
-        error_ = static_cast<int>(GetLastError());
-        if (error_ != ERROR_ALREADY_EXISTS)
+        failure_ = {FolderFailure::Kind::TemporaryFolder, base, static_cast<int>(GetLastError())};
+        if (failure_.errorCode != ERROR_ALREADY_EXISTS)
             return;
     }
 }

@@ -23,7 +23,31 @@ wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
     return wxString::Format(wxT("the downloader was stopped by signal %d"), outcome.signalNumber);
 }
 
+wxString SystemErrorText(int errorCode)
+{
+    return wxString::Format(wxT("error %d: %s"), errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)));
+}
+
+// The reason the downloader gave, as its last "ERROR:" line or else its last line of errors.
+std::string ReasonLine(const platform::ProcessOutcome& outcome)
+{
+    return outcome.lastErrorLine.empty() ? outcome.lastStandardErrorLine : outcome.lastErrorLine;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 }  // namespace
+
+wxString TrimmedField(const wxString& text)
+{
+    wxString trimmed = text;
+    trimmed.Trim(true).Trim(false);
+    return trimmed;
+}
 
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address)
 {
@@ -101,10 +125,49 @@ std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const
     return {wxT("--config-location"), file};
 }
 
+std::vector<wxString> DownloaderSettingsFolders(const std::vector<wxString>& configurationFolders)
+{
+    std::vector<wxString> folders;
+    for (const wxString& folder : configurationFolders)
+        folders.insert(folders.end(), {folder, folder + platform::PathSeparator + wxT("yt-dlp"),
+                                       folder + platform::PathSeparator + wxT("youtube-dl")});
+    return folders;
+}
+
+wxString SettingsFolderText(const wxString& folder)
+{
+    return wxString::Format(wxT("Please choose another folder: the downloader reads its settings from \"%s\", ")
+                                wxT("and a download there could change them."),
+                            folder);
+}
+
+wxString FolderFailureText(const platform::FolderFailure& failure)
+{
+    const bool relative = !wxIsAbsolutePath(failure.folder);
+    using Kind = platform::FolderFailure::Kind;
+    switch (failure.kind) {
+    case Kind::TemporaryFolder:
+        return wxString::Format(wxT("Could not make a private folder for the downloader in the temporary folder ")
+                                    wxT("'%s' (%s)"),
+                                failure.folder, SystemErrorText(failure.errorCode));
+    case Kind::UnsafeTemporaryFolder:
+        return wxString::Format(wxT("The temporary folder '%s' is not safe to download through: other users may ")
+                                    wxT("rename what is in it. Set TMPDIR to a folder that only you can change."),
+                                failure.folder);
+    case Kind::DownloadFolder:
+        return wxString::Format(relative ? wxT("Could not use the folder '%s' in the working folder (%s)")
+                                         : wxT("Could not use the folder '%s' (%s)"),
+                                failure.folder, SystemErrorText(failure.errorCode));
+    case Kind::None:
+        break;
+    }
+    return wxString();
+}
+
 wxString LaunchFailureText(const platform::LaunchFailure& failure)
 {
-    return wxString::Format(wxT("Execution of command '%s' failed (error %d: %s)"), failure.command,
-                            failure.errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(failure.errorCode)));
+    return wxString::Format(wxT("Execution of command '%s' failed (%s)"), failure.command,
+                            SystemErrorText(failure.errorCode));
 }
 
 bool DownloaderFailed(const platform::ProcessOutcome& outcome)
@@ -112,20 +175,44 @@ bool DownloaderFailed(const platform::ProcessOutcome& outcome)
     return outcome.started && !(outcome.exitedNormally && outcome.exitStatus == 0);
 }
 
+bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
+{
+    if (!DownloaderFailed(outcome))
+        return false;
+    const std::string reason = ReasonLine(outcome);
+    // As Python words the system's errors on Linux and on Windows.
+    static const char* const systemsReasons[] = {
+        "[Errno 13]",       "[Errno 17]",           "[Errno 28]",        "[Errno 30]",      "[Errno 36]",
+        "[Errno 122]",      "[WinError 5]",         "[WinError 80]",     "[WinError 112]",  "[WinError 183]",
+        "[WinError 206]",   "Permission denied",    "File exists",       "No space left",   "Read-only file system",
+        "File name too long", "Disk quota exceeded",
+    };
+    for (const char* text : systemsReasons)
+        if (reason.find(text) != std::string::npos)
+            return true;
+    const std::size_t setting = reason.find("config location ");
+    return setting != std::string::npos && reason.find(" does not exist", setting) != std::string::npos;
+}
+
+void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& link, const wxString& folder)
+{
+    const std::string from(link.utf8_str()), to(folder.utf8_str());
+    for (std::string* line : {&outcome.lastErrorLine, &outcome.lastStandardErrorLine})
+        ReplaceAll(*line, from, to);
+}
+
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome)
 {
-    if (!outcome.started)
+    if (!outcome.started) {
+        const platform::FolderFailure& folderFailure = outcome.folderFailure;
+        if (folderFailure.kind != platform::FolderFailure::Kind::None)
+            return FolderFailureText(folderFailure);
         return LaunchFailureText(outcome.launchFailure);
+    }
     if (!DownloaderFailed(outcome))
         return std::nullopt;
-    wxString reason;
-    if (!outcome.lastErrorLine.empty())
-        reason = DecodeOutputLine(outcome.lastErrorLine);
-    else if (!outcome.lastStandardErrorLine.empty())
-        reason = DecodeOutputLine(outcome.lastStandardErrorLine);
-    else
-        reason = ReasonWithoutDetails(outcome);
-    return wxT("Download failed: ") + reason;
+    const std::string reason = ReasonLine(outcome);
+    return wxT("Download failed: ") + (reason.empty() ? ReasonWithoutDetails(outcome) : DecodeOutputLine(reason));
 }
 
 wxString DecodeOutputLine(const std::string& bytes)

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+// A field's text as the user means it: spaces, tabs and line breaks around it (from a paste, say)
+// are not part of it; those inside it are.
+wxString TrimmedField(const wxString& text);
+
 // The message for input the user must correct, or nothing when the download may start. The folder
 // is checked first; an address passes when it is longer than three characters.
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address);
@@ -63,11 +67,32 @@ struct ConfigurationFiles {
 // youtube-dl takes one file, the user's where there is one.
 std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const ConfigurationFiles& files);
 
+// The folders the downloaders read settings from: each settings folder of the user's and the
+// system's, and the downloaders' own folders inside them. A download into one of them could plant
+// settings, even commands, for every later download.
+std::vector<wxString> DownloaderSettingsFolders(const std::vector<wxString>& configurationFolders);
+
+// What the user reads when the chosen folder is one of those.
+wxString SettingsFolderText(const wxString& folder);
+
+// What the user reads when a folder could not be prepared before the downloader was started: it
+// names the folder and the system's reason.
+wxString FolderFailureText(const platform::FolderFailure& failure);
+
 // "Execution of command '...' failed (error N: reason)", worded as the toolkit's own message.
 wxString LaunchFailureText(const platform::LaunchFailure& failure);
 
 // The downloader started but did not end with success.
 bool DownloaderFailed(const platform::ProcessOutcome& outcome);
+
+// The downloader failed for a reason of the system's (no space left, a read-only file system, no
+// permission, a name too long, a file in the way, a settings file that is missing), which a newer
+// downloader would not mend.
+bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome);
+
+// The downloader's reasons name the link it was given in place of the user's folder: they name the
+// user's folder again.
+void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& link, const wxString& folder);
 
 // What the user reads after a run that did not succeed, or nothing after a successful one.
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome);

@@ -21,6 +21,13 @@ platform::ProcessOutcome NotStarted(const wxString& command, int errorCode)
     return outcome;
 }
 
+platform::ProcessOutcome NotStarted(const platform::FolderFailure& failure)
+{
+    platform::ProcessOutcome outcome;
+    outcome.folderFailure = failure;
+    return outcome;
+}
+
 // The download itself, with the folder reached through a link inside the private folder when it
 // cannot be named in the template.
 platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments,
@@ -28,21 +35,35 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
                                             platform::DownloaderStop& stop)
 {
     platform::PrivateFolder workingFolder;
-    if (workingFolder.Error())
-        return NotStarted(downloader.path, workingFolder.Error());
+    if (!workingFolder.Made())
+        return NotStarted(workingFolder.Failure());
     wxString templateFolder = folder;
     if (FolderNeedsLink(folder)) {
         int linkError = 0;
         templateFolder = workingFolder.LinkTo(folder, LinkedFolderName, linkError);
         if (linkError)
-            return NotStarted(downloader.path, linkError);
+            return NotStarted({platform::FolderFailure::Kind::DownloadFolder, folder, linkError});
     }
     for (wxString& argument : DownloaderArguments(templateFolder, address, downloader.name))
         arguments.push_back(std::move(argument));
-    return platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
+    platform::ProcessOutcome outcome = platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
+    if (templateFolder != folder)
+        NameTheUsersFolder(outcome, templateFolder, folder);
+    return outcome;
 }
 
 }  // namespace
+
+bool IsDownloaderSettingsFolder(const wxString& folder)
+{
+    std::vector<wxString> configurationFolders = platform::UserConfigurationFolders();
+    for (const wxString& system : platform::SystemConfigurationFolders())
+        configurationFolders.push_back(system);
+    for (const wxString& settingsFolder : DownloaderSettingsFolders(configurationFolders))
+        if (platform::SameFolder(folder, settingsFolder))
+            return true;
+    return false;
+}
 
 DownloadResult RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop)
 {
@@ -61,12 +82,12 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     std::vector<wxString> options = ConfigurationOptions(downloader.name, settings);
     result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop);
 
-    // Only a failure pays for the question, which takes the downloader as long to answer as it
-    // takes to start.
-    if (DownloaderFailed(result.outcome) && !stop.Requested()) {
+    // Only a failure that a newer downloader might mend pays for the question, which takes the
+    // downloader as long to answer as it takes to start.
+    if (DownloaderFailed(result.outcome) && !FailedForTheSystemsReason(result.outcome) && !stop.Requested()) {
         options.push_back(wxT("--version"));
         platform::PrivateFolder workingFolder;
-        if (!workingFolder.Error())
+        if (workingFolder.Made())
             result.printedVersion = platform::RunDownloader(downloader, options, workingFolder.Path(), stop).firstOutputLine;
     }
     return result;

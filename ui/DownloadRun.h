@@ -17,6 +17,10 @@ struct DownloadResult {
     std::string printedVersion;  // what it printed for --version, asked only after it failed
 };
 
+// True when the folder is one the downloaders read their settings from, on this system: a download
+// must not go there.
+bool IsDownloaderSettingsFolder(const wxString& folder);
+
 // Blocks until the downloader has ended or could not be started, and after a failure until the
 // same downloader, kept to the same settings in a fresh private folder, has answered --version.
 // `folder` is absolute, or relative to this program's working folder. Safe to call from a worker

@@ -2,6 +2,7 @@
 
 #include <wx/arrstr.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -30,30 +31,73 @@ int Columns(const wxString& text)
     return columns;
 }
 
+// Where text is UTF-16, a pair of units makes one character: each piece is one character.
+std::vector<wxString> Characters(const wxString& text)
+{
+    std::vector<wxString> characters;
+    for (wxUniChar c : text) {
+        if (IsSecondHalfOfAPair(c) && !characters.empty())
+            characters.back() += c;
+        else
+            characters.emplace_back(c);
+    }
+    return characters;
+}
+
+// Widths of the characters met so far: a message repeats few of them.
+class MeasuredWidths {
+public:
+    MeasuredWidths(const TextWidth& width) : width_(width) {}
+    int Of(const wxString& character)
+    {
+        const auto known = widths_.find(character);
+        if (known != widths_.end())
+            return known->second;
+        return widths_[character] = width_(character);
+    }
+    int Of(const std::vector<wxString>& characters)
+    {
+        int total = 0;
+        for (const wxString& character : characters)
+            total += Of(character);
+        return total;
+    }
+
+private:
+    const TextWidth& width_;
+    std::map<wxString, int> widths_;
+};
+
 // Splits one paragraph into lines: greedily at spaces, and inside words too long for a line.
-void WrapParagraph(const wxString& paragraph, std::vector<wxString>& lines)
+void WrapParagraph(const wxString& paragraph, MeasuredWidths& widths, int maxWidth, std::vector<wxString>& lines)
 {
     wxString line;
-    int lineColumns = 0;
+    int lineWidth = 0;
     auto endLine = [&] {
         line.Trim();
         lines.push_back(line);
         line.clear();
-        lineColumns = 0;
+        lineWidth = 0;
     };
+    const int spaceWidth = widths.Of(wxString(wxT(' ')));
     for (const wxString& word : wxSplit(paragraph, wxT(' '), wxT('\0'))) {
-        if (lineColumns > 0 && lineColumns + 1 + Columns(word) > MessageLineColumns)
+        const std::vector<wxString> characters = Characters(word);
+        if (lineWidth > 0 && lineWidth + spaceWidth + widths.Of(characters) > maxWidth)
             endLine();
-        else if (lineColumns > 0) {
+        else if (lineWidth > 0) {
             line += wxT(' ');
-            ++lineColumns;
+            lineWidth += spaceWidth;
         }
-        for (wxUniChar c : word) {
-            if (lineColumns + Columns(c) > MessageLineColumns && !IsSecondHalfOfAPair(c))
+        for (const wxString& character : characters) {
+            const int width = widths.Of(character);
+            if (lineWidth > 0 && lineWidth + width > maxWidth)
                 endLine();
-            line += c;
-            lineColumns += Columns(c);
+            line += character;
+            lineWidth += width;
         }
+        // Past the last line shown, the rest is cut anyway.
+        if (lines.size() > static_cast<std::size_t>(MessageMaxLines))
+            break;
     }
     endLine();
 }
@@ -62,13 +106,22 @@ void WrapParagraph(const wxString& paragraph, std::vector<wxString>& lines)
 
 wxString FitForMessageBox(const wxString& text)
 {
+    return FitForMessageBox(text, [](const wxString& character) { return Columns(character); }, MessageLineColumns);
+}
+
+wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth)
+{
+    MeasuredWidths widths(width);
     std::vector<wxString> lines;
-    for (const wxString& paragraph : wxSplit(text, wxT('\n'), wxT('\0')))
-        WrapParagraph(paragraph, lines);
+    for (const wxString& paragraph : wxSplit(text, wxT('\n'), wxT('\0'))) {
+        WrapParagraph(paragraph, widths, maxWidth, lines);
+        if (lines.size() > static_cast<std::size_t>(MessageMaxLines))
+            break;
+    }
     if (lines.size() > static_cast<std::size_t>(MessageMaxLines)) {
         lines.resize(MessageMaxLines);
         wxString& last = lines.back();
-        while (!last.empty() && Columns(last) + Columns(Ellipsis) > MessageLineColumns)
+        while (!last.empty() && widths.Of(Characters(last)) + widths.Of(Ellipsis) > maxWidth)
             last.RemoveLast();
         last += Ellipsis;
     }

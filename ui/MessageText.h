@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 // At most this many columns a line; a wide (East Asian) character takes two.
 constexpr int MessageLineColumns = 50;
 // At most this many lines.
@@ -13,3 +15,10 @@ constexpr int MessageMaxLines = 20;
 // inside a word longer than a line; text longer than MessageMaxLines lines is cut after them and
 // ends in an ellipsis, so its start, which names the problem, stays.
 wxString FitForMessageBox(const wxString& text);
+
+// How wide a piece of text is: a character, or a pair of UTF-16 units that make one.
+using TextWidth = std::function<int(const wxString&)>;
+
+// The same, with lines at most `maxWidth` wide as `width` measures them; a character wider than
+// a line still gets a line of its own.
+wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth);

@@ -5,7 +5,7 @@
 #include "ui/DownloadRequest.h"
 #include "ui/DownloadRun.h"
 #include "ui/LayoutScale.h"
-#include "ui/MessageText.h"
+#include "ui/ScreenText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -32,13 +32,13 @@ namespace {
 constexpr int CellFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
 constexpr int CellBorder = 5;
 
-void ShowError(const wxString& text) { wxMessageBox(FitForMessageBox(text), _("Error"), wxOK | wxCENTRE); }
+void ShowError(const wxString& text) { wxMessageBox(FitForScreen(text), _("Error"), wxOK | wxCENTRE); }
 
 bool UserWantsToStopAndClose()
 {
     const wxString question = wxT("A download is running. Stop it and close Brindlewood?");
     const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE;
-    return wxMessageBox(FitForMessageBox(question), _("Brindlewood"), style) == wxYES;
+    return wxMessageBox(FitForScreen(question), _("Brindlewood"), style) == wxYES;
 }
 
 }  // namespace
@@ -55,8 +55,10 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
 
     // The fields start at the toolkit's best height and then get what their text needs.
     const wxSize urlSize = Scaled(wxSize(570, 18), scale);
-    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, _("URL"), wxDefaultPosition, wxSize(urlSize.x, wxDefaultCoord), 0,
-                             wxDefaultValidator, wxT("ID_TEXTCTRL1"));
+    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxSize(urlSize.x, wxDefaultCoord),
+                             0, wxDefaultValidator, wxT("ID_TEXTCTRL1"));
+    // A hint, not text: what the user types or pastes is the whole address.
+    UrlText->SetHint(_("URL"));
     UrlText->SetMinSize(wxSize(urlSize.x, FieldHeight(urlSize.y, UrlText->GetBestSize().y, UrlText->GetCharHeight())));
     LayoutGrid->Add(UrlText, wxGBPosition(0, 0), wxDefaultSpan, CellFlags, CellBorder);
 
@@ -78,6 +80,8 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
                                        pickerSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
                                        wxDefaultValidator, wxT("ID_DIRPICKERCTRL1"));
     wxTextCtrl& folderField = *FolderPicker->GetTextCtrl();
+    // The toolkit holds a folder's path to 512 characters; the system allows longer ones.
+    folderField.SetMaxLength(0);
     const int folderFieldHeight = FieldHeight(pickerSize.y, folderField.GetBestSize().y, folderField.GetCharHeight());
     folderField.SetMinSize(wxSize(wxDefaultCoord, folderFieldHeight));
     FolderPicker->SetMinSize(wxSize(pickerSize.x, folderFieldHeight));
@@ -112,8 +116,8 @@ quillonDialog::~quillonDialog() = default;
 
 void quillonDialog::OnDownloadClick(wxCommandEvent&)
 {
-    const wxString folder = FolderPicker->GetPath();
-    const wxString address = UrlText->GetValue();
+    const wxString folder = TrimmedField(FolderPicker->GetPath());
+    const wxString address = TrimmedField(UrlText->GetValue());
     if (const auto problem = CheckDownloadInput(folder, address)) {
         ShowError(*problem);
         return;
@@ -121,6 +125,10 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     const std::optional<wxString> target = FolderWithHome(folder, platform::HomeFolder());
     if (!target) {
         ShowError(NoHomeFolderText());
+        return;
+    }
+    if (IsDownloaderSettingsFolder(*target)) {
+        ShowError(SettingsFolderText(*target));
         return;
     }
 
@@ -140,15 +148,17 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         Close();
         return;
     }
+    // A failed download has nothing to show in the folder, which may not even exist.
+    const std::optional<wxString> failure = DownloadFailureMessage(result, wxDateTime::Today());
     platform::LaunchFailure openFailure;
-    const bool folderOpened = !OpenFolderCheckBox->IsChecked() || platform::OpenFolder(*target, openFailure);
+    const bool openFailed = !failure && OpenFolderCheckBox->IsChecked() && !platform::OpenFolder(*target, openFailure);
     ShowNormalLayout();
     if (focused && IsDescendant(focused))
         focused->SetFocus();
 
-    if (const auto failure = DownloadFailureMessage(result, wxDateTime::Today()))
+    if (failure)
         ShowError(*failure);
-    if (!folderOpened)
+    if (openFailed)
         ShowError(LaunchFailureText(openFailure));
 }
 

@@ -63,8 +63,8 @@ def main():
         if found != EXPECTED:
             failures.append(f"controls: {found}\n  expected: {EXPECTED}")
         fields = [shown_text(control) for control in controls if control.getRoleName() == "text"]
-        if fields != ["URL", ""]:
-            failures.append(f"the fields show {fields}, not ['URL', '']")
+        if fields != ["", ""]:
+            failures.append(f"the fields hold {fields}, not ['', '']: the address field's URL is a hint")
         for failure in failures:
             print(failure)
         if not failures:

@@ -56,7 +56,7 @@ TEST_F(BusyDialog, IgnoresClicksAndKeysAndGoesOnWhenTheCloseQuestionIsAnsweredNo
     ASSERT_TRUE(WaitUntil([&] { return !dialog->OpenFolderCheckBox->IsChecked(); }));
     clickOn(dialog->UrlText);
     simulator.Text("x");
-    const bool keysReachTheField = WaitUntil([&] { return dialog->UrlText->GetValue() != "URL"; }, 1000);
+    const bool keysReachTheField = WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }, 1000);
 
     StandIns standIns;
     standIns.SleepSeconds(2.5);

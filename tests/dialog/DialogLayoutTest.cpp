@@ -23,7 +23,8 @@ TEST_F(DialogLayout, OpensWithItsTitleAndInitialValues)
     EXPECT_EQ(dialog->GetTitle(), "Brindlewood");
     EXPECT_EQ(dialog->GetName(), "id");
     EXPECT_EQ(dialog->GetClientSize(), wxSize(584, 242));
-    EXPECT_EQ(dialog->UrlText->GetValue(), "URL");
+    EXPECT_EQ(dialog->UrlText->GetValue(), "") << "what the user types is the whole address";
+    EXPECT_EQ(dialog->UrlText->GetHint(), "URL");
     EXPECT_EQ(dialog->FolderPicker->GetPath(), "");
     EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
     EXPECT_EQ(dialog->OpenFolderCheckBox->GetLabel(), "Open Containing folder after download");

@@ -1,7 +1,7 @@
 // A click on Download in the real dialog, with stand-ins for the downloader and the file manager.
 #include "support/DialogFixture.h"
 #include "support/StandIns.h"
-#include "ui/MessageText.h"
+#include "ui/ScreenText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -41,7 +41,7 @@ TEST_F(DownloadAction, HandsTheFolderAndAddressToTheDownloaderUnchanged)
         root.MakeFolder("z\xc3\xb6\xc3\xab \xe8\xa7\x86\xe9\xa2\x91"),
         root.Path() + "/not yet there",  // typed, not chosen: passed on all the same
     };
-    const std::string addresses[] = {"abcd", "    ", "--exec=touch pwned", "https://example.org/a b?x='1'&y=\"2\" $(id)"};
+    const std::string addresses[] = {"abcd", "a  b", "--exec=touch pwned", "https://example.org/a b?x='1'&y=\"2\" $(id)"};
     for (const std::string& folder : folders) {
         for (const std::string& address : addresses) {
             SCOPED_TRACE(folder + " | " + address);
@@ -82,7 +82,7 @@ TEST_F(DownloadAction, ReachesARelativeFolderThroughALinkSoItIsNeverReadAsATempl
     EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/subtitle:x")) << "the folder the link leads to";
 }
 
-TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterTheDownloaderEnded)
+TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterASuccessfulDownload)
 {
     TempDir root;
     const std::string folder = root.MakeFolder("My Videos");
@@ -101,13 +101,17 @@ TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterTheDownloaderEnde
         standIns.ExitWith(exitStatus);
         dialog->OpenFolderCheckBox->SetValue(true);
         ClickDownload();
-        ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); }));
-        const std::vector<std::string> expectedEvents =
-            exitStatus == 0
-                ? std::vector<std::string>{"downloader started", "downloader ended", "opener started"}
-                : std::vector<std::string>{"downloader started", "downloader ended", "version asked", "opener started"};
-        EXPECT_EQ(standIns.Events(), expectedEvents);
-        EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
+        if (exitStatus == 0) {
+            ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); }));
+            EXPECT_EQ(standIns.Events(),
+                      (std::vector<std::string>{"downloader started", "downloader ended", "opener started"}));
+            EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
+        } else {
+            Settle(300);
+            EXPECT_EQ(standIns.Events(),
+                      (std::vector<std::string>{"downloader started", "downloader ended", "version asked"}))
+                << "a failed download has nothing to show in the folder";
+        }
         EXPECT_TRUE(ShowsNormalLayout());
     }
 }
@@ -161,7 +165,7 @@ TEST_F(DownloadAction, ShowsALongReasonInLinesThatFitTheScreen)
     SetAddress("abcd");
     ClickDownload();
     ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-    const std::string expected = FitForMessageBox(wxString::FromUTF8("Download failed: " + reason)).utf8_string();
+    const std::string expected = FitForScreen(wxString::FromUTF8("Download failed: " + reason)).utf8_string();
     EXPECT_EQ(messageBoxes.Shown()[0].shownText, expected);
     EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 5) << "the reason was not broken into lines";
 }
@@ -209,7 +213,7 @@ TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
         } else {
             ASSERT_EQ(messageBoxes.Shown().size(), 1u);
             EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-            EXPECT_EQ(messageBoxes.Shown()[0].shownText, FitForMessageBox(wxString::FromUTF8(c.message)).utf8_string())
+            EXPECT_EQ(messageBoxes.Shown()[0].shownText, FitForScreen(wxString::FromUTF8(c.message)).utf8_string())
                 << "the hint is a line of its own";
             EXPECT_EQ(standIns.Events(),
                       (std::vector<std::string>{"downloader started", "downloader ended", "version asked"}));

@@ -73,4 +73,22 @@ TEST_F(Keyboard, ADownloadLeavesTheFocusWhereItWas)
     }
 }
 
+// The field's "URL" is a hint: a user who clicks into the field and types gives the whole address,
+// not "URL" with the address after it.
+TEST_F(Keyboard, ClickingIntoTheAddressAndTypingGivesJustWhatWasTyped)
+{
+    StandIns standIns;
+    SetFolder("/tmp");
+    if (!FocusOn(dialog->FolderPicker->GetTextCtrl()))
+        GTEST_SKIP() << "no window manager gives this display's windows the focus";
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(dialog->UrlText->GetScreenRect().GetPosition() + wxPoint(40, 8));
+    simulator.MouseClick();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == dialog->UrlText; }, 1000));
+    simulator.Text("example.org/v1");
+    ASSERT_TRUE(WaitUntil([&] { return dialog->UrlText->GetValue().length() >= 14; }, 2000));
+    ClickDownload();
+    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments("/tmp", "example.org/v1"));
+}
+
 }  // namespace

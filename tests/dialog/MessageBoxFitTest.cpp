@@ -1,9 +1,9 @@
-// The program's message boxes as the toolkit really shows them: whatever the text, the box fits a
-// 1024x768 screen, so its button stays within reach.
+// The program's message boxes as the toolkit really shows them: whatever the text and the size of
+// the desktop's letters, the box fits the screen, so its button stays within reach.
 #include "support/DialogFixture.h"
 #include "support/X11Windows.h"
 #include "support/Repeated.h"
-#include "ui/MessageText.h"
+#include "ui/ScreenText.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -29,13 +29,18 @@ ScreenRect ShownSize(const wxString& text)
         shown = display.Geometry(window);
         display.RequestClose(window);
     });
-    wxMessageDialog box(nullptr, FitForMessageBox(text), _("Error"), wxOK | wxCENTRE);
+    wxMessageDialog box(nullptr, FitForScreen(text), _("Error"), wxOK | wxCENTRE);
     box.ShowModal();
     return shown;
 }
 
-TEST(MessageBoxFit, EveryBoxFitsA1024By768Screen)
+TEST(MessageBoxFit, EveryBoxFitsTheScreen)
 {
+    const wxSize screen = wxGetDisplaySize();
+    // Fifty wide letters a line once made a box 1120 pixels wide at large text.
+    wxString wideLetters;
+    for (int line = 0; line < 10; ++line)
+        wideLetters += Repeated(wxT("W"), 50) + wxT(" ");
     const wxString title300 = Repeated(wxT("a"), 300);
     const wxString texts[] = {
         wxT("Download failed: ERROR: unable to open for writing: [Errno 36] File name too long: '/home/user/Videos/")
@@ -44,13 +49,14 @@ TEST(MessageBoxFit, EveryBoxFitsA1024By768Screen)
         Repeated(wxString::FromUTF8("\xe6\xbc\xa2"), 5000),
         Repeated(wxT("W "), 5000),
         Repeated(wxT("W\n"), 500),
+        wideLetters,
     };
     for (const wxString& text : texts) {
         SCOPED_TRACE(text.Left(40).utf8_string());
         const ScreenRect box = ShownSize(text);
-        // A window manager's title bar and a desktop panel take some of the 768 pixels.
-        EXPECT_LE(box.width, 1024);
-        EXPECT_LE(box.height, 768 - 80);
+        // A window manager's title bar and a desktop panel take some of the height.
+        EXPECT_LE(box.width, screen.x);
+        EXPECT_LE(box.height, screen.y - 80);
     }
 }
 

@@ -2,9 +2,11 @@
 // message or a correct run, with the dialog back in its normal layout.
 #include "support/DialogFixture.h"
 #include "support/StandIns.h"
+#include "support/TempDir.h"
 
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/filepicker.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 
@@ -108,8 +110,6 @@ TEST_F(OddInput, OddFoldersReachTheDownloaderAsTheyAre)
 TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
 {
     StandIns standIns;
-    standIns.ExitWith(1);
-    standIns.WriteToStandardError("ERROR: unable to create directory\n");
     TempDir root;
     const std::string file = root.Path() + "/run-me.desktop";
     WriteWholeFile(file, "[Desktop Entry]\n");
@@ -118,11 +118,9 @@ TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
     dialog->OpenFolderCheckBox->SetValue(true);
     ClickDownload();
     Settle(300);
-    EXPECT_EQ(messageBoxes.Texts(),
-              (std::vector<std::string>{"Error: Download failed: ERROR: unable to create directory",
-                                        "Error: Execution of command 'xdg-open " + file
-                                            + "' failed (error 20: Not a directory)"}));
-    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended", "version asked"}));
+    EXPECT_EQ(messageBoxes.Texts(), (std::vector<std::string>{"Error: Execution of command 'xdg-open " + file
+                                                               + "' failed (error 20: Not a directory)"}));
+    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
 }
 
 TEST_F(OddInput, LongAddressesArePassedOnWhole)
@@ -152,7 +150,7 @@ TEST_F(OddInput, LongAddressesArePassedOnWhole)
     }
 }
 
-TEST_F(OddInput, APastedAddressWithALineBreakArrivesAsTheFieldHoldsIt)
+TEST_F(OddInput, APastedAddressArrivesWithoutTheLineBreakCopiedWithIt)
 {
     StandIns standIns;
     SetFolder("/tmp");
@@ -162,10 +160,40 @@ TEST_F(OddInput, APastedAddressWithALineBreakArrivesAsTheFieldHoldsIt)
     wxTheClipboard->Close();
     dialog->UrlText->Paste();
     ASSERT_TRUE(WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }));
-    const std::string held = dialog->UrlText->GetValue().utf8_string();
-    EXPECT_EQ(held.rfind("https://example.org/v", 0), 0u) << held;
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(), (std::vector<std::string>{"--ignore-config", "-o", "/tmp/%(title)s.%(ext)s", "--", held}));
+    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments("/tmp", "https://example.org/v"));
+}
+
+// A pasted " /home/u/Videos" once went to "<working folder>/ /home/u/Videos" and was reported as a
+// success: spaces, tabs and line breaks around a field are not part of it, those inside are.
+TEST_F(OddInput, SpacesAroundTheFieldsAreNotPartOfThem)
+{
+    StandIns standIns;
+    standIns.WriteFileThroughTheTemplate("video.mp4");
+    TempDir root;
+    const std::string folder = root.MakeFolder("My  Videos");
+    SetFolder(" \t" + folder + " \n");
+    SetAddress("\n https://example.org/v?a=b c \r\n");
+    ClickDownload();
+    EXPECT_TRUE(messageBoxes.Shown().empty());
+    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder, "https://example.org/v?a=b c"));
+    EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"My  Videos/video.mp4"});
+}
+
+// The toolkit once cut a typed folder at 512 characters and emptied the field on a longer paste.
+TEST_F(OddInput, ALongFolderIsHeldAndPassedOnWhole)
+{
+    StandIns standIns;
+    TempDir root;
+    std::string folder = root.Path();
+    while (folder.size() < 1000)
+        folder += "/" + Repeat("d", 99);
+    SetFolder(folder);
+    EXPECT_EQ(dialog->FolderPicker->GetTextCtrl()->GetValue().utf8_string(), folder);
+    SetAddress("abcd");
+    ClickDownload();
+    EXPECT_TRUE(messageBoxes.Shown().empty());
+    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder, "abcd"));
 }
 
 }  // namespace

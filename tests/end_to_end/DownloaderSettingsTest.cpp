@@ -77,4 +77,33 @@ TEST_F(DownloaderSettings, TheUsersOwnSettingsStillTakeEffect)
     EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"sample_clip.mp4"});
 }
 
+// The settings folders themselves: a served file that yt-dlp names "yt-dlp.conf" (or "config.txt")
+// would be read by every later download, its --exec run. The download is refused and nothing runs.
+TEST_F(DownloaderSettings, ADownloadIntoTheDownloadersOwnSettingsFoldersIsRefused)
+{
+    LocalHttpServer configTxt{"/config.txt", "application/octet-stream", "--exec \"touch '" + marker + "'\"\n"};
+    const std::string config = openerOnly.ConfigFolder();
+    std::filesystem::create_directories(config);
+    const struct {
+        std::string folder, address;
+    } routes[] = {
+        {config, settingsFile.Url()},
+        {config + "/yt-dlp", configTxt.Url()},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.folder);
+        SetFolder(route.folder);
+        SetAddress(route.address);
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(),
+                  std::vector<std::string>{"Error: Please choose another folder: the downloader reads its settings from \""
+                                           + route.folder + "\", and a download there could change them."});
+    }
+    EXPECT_EQ(FilesBelow(config), std::vector<std::string>{}) << "nothing was downloaded into the settings folders";
+    Download(root.Path(), clipServer.Url());
+    EXPECT_TRUE(ReadWholeFile(root.Path() + "/sample clip.mp4") == clip);
+    EXPECT_FALSE(FileExists(marker));
+}
+
 }  // namespace

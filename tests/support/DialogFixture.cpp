@@ -111,6 +111,8 @@ void DialogTest::ExpectMissingInputRefused(const std::string& existingFolder)
         {nullptr, nullptr, "Please select folder to download"},  // as the dialog opens
         {"", "https://example.org/v", "Please select folder to download"},
         {existingFolder.c_str(), "URL", "Please enter URL"},
+        {existingFolder.c_str(), " \t\n ", "Please enter URL"},  // only what a paste brought around it
+        {" \n", "https://example.org/v", "Please select folder to download"},
         {existingFolder.c_str(), "", "Please enter URL"},
         {existingFolder.c_str(), "\xc3\xa9\xc3\xa9\xc3\xa9", "Please enter URL"},
         {existingFolder.c_str(), "\xe6\x97\xa5\xe6\x9c\xac", "Please enter URL"},

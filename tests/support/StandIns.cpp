@@ -27,6 +27,15 @@ if [ -n "$STANDIN_SLEEP" ]; then sleep "$STANDIN_SLEEP"; fi
 if [ -n "$STANDIN_STDOUT_BYTES" ]; then head -c "$STANDIN_STDOUT_BYTES" /dev/zero | tr '\0' '.'; fi
 if [ -n "$STANDIN_STDOUT" ]; then printf '%s' "$STANDIN_STDOUT"; fi
 if [ -n "$STANDIN_STDERR" ]; then printf '%s' "$STANDIN_STDERR" >&2; fi
+previous=
+for argument; do
+  if [ "$previous" = -o ]; then folder=${argument%/*}; fi
+  previous=$argument
+done
+if [ -n "$STANDIN_WRITE_FILE" ]; then printf 'landed' > "$folder/$STANDIN_WRITE_FILE"; fi
+if [ -n "$STANDIN_UNWRITABLE_FILE" ]; then
+  printf "ERROR: unable to open for writing: [Errno 30] Read-only file system: '%s'\n" "$folder/$STANDIN_UNWRITABLE_FILE" >&2
+fi
 echo "downloader ended" >> "$here/events"
 if [ -n "$STANDIN_SIGNAL" ]; then kill -"$STANDIN_SIGNAL" $$; fi
 exit "${STANDIN_EXIT:-0}"
@@ -40,7 +49,8 @@ echo "opener started" >> "$here/events"
 
 const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR", "STANDIN_STDOUT",
                                           "STANDIN_SIGNAL", "STANDIN_EXIT", "STANDIN_CLOSE_OUTPUT",
-                                          "STANDIN_CHILD_SLEEP", "STANDIN_VERSION"};
+                                          "STANDIN_CHILD_SLEEP", "STANDIN_VERSION", "STANDIN_WRITE_FILE",
+                                          "STANDIN_UNWRITABLE_FILE"};
 
 std::string FirstLineOf(const std::string& file)
 {
@@ -100,6 +110,11 @@ void StandIns::StartChildThatSleeps(double seconds)
 
 void StandIns::PrintVersion(const std::string& version) { setenv("STANDIN_VERSION", version.c_str(), 1); }
 
+void StandIns::WriteFileThroughTheTemplate(const std::string& name) { setenv("STANDIN_WRITE_FILE", name.c_str(), 1); }
+void StandIns::ReportUnwritableFileInTheTemplatesFolder(const std::string& name)
+{
+    setenv("STANDIN_UNWRITABLE_FILE", name.c_str(), 1);
+}
 void StandIns::CloseOutputFirst() { setenv("STANDIN_CLOSE_OUTPUT", "1", 1); }
 
 bool StandIns::DownloaderRan() const { return FileExists(Folder() + "/downloader-args"); }

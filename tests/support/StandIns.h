@@ -48,6 +48,10 @@ public:
     void StartChildThatSleeps(double seconds);
     // Closes standard output and standard error before anything else it does.
     void CloseOutputFirst();
+    // Writes a file of this name into the folder of the template it was given (-o).
+    void WriteFileThroughTheTemplate(const std::string& name);
+    // Says, as yt-dlp does, that it could not write a file of this name in the template's folder.
+    void ReportUnwritableFileInTheTemplatesFolder(const std::string& name);
     // What it prints when asked its --version (before a "--"); by default nothing.
     void PrintVersion(const std::string& version);
 

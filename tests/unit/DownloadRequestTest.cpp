@@ -219,3 +219,98 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrimmedField, DropsSpacesTabsAndLineBreaksAroundTheTextOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {" /home/u/Videos", "/home/u/Videos"},
+        {"https://example.org/v\n", "https://example.org/v"},
+        {"\t https://example.org/v \r\n", "https://example.org/v"},
+        {"/home/u/My  Videos", "/home/u/My  Videos"},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& [text, trimmed] : cases)
+        EXPECT_EQ(TrimmedField(W(text)), W(trimmed)) << "'" << text << "'";
+}
+
+TEST(FolderFailureText, NamesTheFolderAndTheSystemsReason)
+{
+    using Kind = platform::FolderFailure::Kind;
+    const struct {
+        platform::FolderFailure failure;
+        const char* text;
+    } cases[] = {
+        {{Kind::TemporaryFolder, "/nowhere", ENOENT},
+         "Could not make a private folder for the downloader in the temporary folder '/nowhere' (error 2: No such "
+         "file or directory)"},
+        {{Kind::TemporaryFolder, "/ro", EROFS},
+         "Could not make a private folder for the downloader in the temporary folder '/ro' (error 30: Read-only "
+         "file system)"},
+        {{Kind::TemporaryFolder, "/full", ENOSPC},
+         "Could not make a private folder for the downloader in the temporary folder '/full' (error 28: No space "
+         "left on device)"},
+        {{Kind::UnsafeTemporaryFolder, "/shared", 0},
+         "The temporary folder '/shared' is not safe to download through: other users may rename what is in it. Set "
+         "TMPDIR to a folder that only you can change."},
+        {{Kind::DownloadFolder, "/home/u/a$file", ENOTDIR},
+         "Could not use the folder '/home/u/a$file' (error 20: Not a directory)"},
+        {{Kind::DownloadFolder, "/home/u/loop/$x", ELOOP},
+         "Could not use the folder '/home/u/loop/$x' (error 40: Too many levels of symbolic links)"},
+        {{Kind::DownloadFolder, "videos", ENOENT},
+         "Could not use the folder 'videos' in the working folder (error 2: No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderFailureText(c.failure), W(c.text));
+        platform::ProcessOutcome notStarted;
+        notStarted.folderFailure = c.failure;
+        EXPECT_EQ(DownloadFailureText(notStarted).value_or("<none>"), W(c.text)) << "and so after a download";
+    }
+}
+
+platform::ProcessOutcome FailedWith(std::string errorLine, std::string lastLine = {})
+{
+    platform::ProcessOutcome outcome;
+    outcome.started = true;
+    outcome.exitedNormally = true;
+    outcome.exitStatus = 1;
+    outcome.lastErrorLine = std::move(errorLine);
+    outcome.lastStandardErrorLine = std::move(lastLine);
+    return outcome;
+}
+
+TEST(FailedForTheSystemsReason, OnlyWhereANewerDownloaderCouldNotHelp)
+{
+    const std::pair<platform::ProcessOutcome, bool> cases[] = {
+        {FailedWith("ERROR: unable to open for writing: [Errno 30] Read-only file system: '/m/a.mp4.part'"), true},
+        {FailedWith("ERROR: unable to write data: [Errno 28] No space left on device"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 13] Permission denied: '/m/a.part'"), true},
+        {FailedWith("ERROR: unable to create directory [Errno 17] File exists: '/m/x'"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 36] File name too long: '/m/aaa.part'"), true},
+        {FailedWith("ERROR: [WinError 112] There is not enough space on the disk"), true},
+        {FailedWith("", "yt-dlp: error: config location /h/.config/yt-dlp.conf does not exist"), true},
+        {FailedWith("ERROR: [youtube] abc: Video unavailable"), false},
+        {FailedWith("ERROR: Unsupported URL: https://example.org/"), false},
+        {FailedWith("ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found"), false},
+        {FailedWith(""), false},
+    };
+    for (const auto& [outcome, systems] : cases)
+        EXPECT_EQ(FailedForTheSystemsReason(outcome), systems) << outcome.lastErrorLine << outcome.lastStandardErrorLine;
+
+    platform::ProcessOutcome succeeded = FailedWith("ERROR: [Errno 30] Read-only file system");
+    succeeded.exitStatus = 0;
+    EXPECT_FALSE(FailedForTheSystemsReason(succeeded));
+}
+
+TEST(DownloaderSettingsFolders, AreEachSettingsFolderAndBothDownloadersFoldersInIt)
+{
+    const std::vector<wxString> folders = DownloaderSettingsFolders({"/h/.config", "/etc"});
+    const std::vector<wxString> expected = {"/h/.config", InFolder("/h/.config", "yt-dlp"),
+                                            InFolder("/h/.config", "youtube-dl"), "/etc", InFolder("/etc", "yt-dlp"),
+                                            InFolder("/etc", "youtube-dl")};
+    EXPECT_EQ(folders, expected);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // One download's run against a stand-in downloader: where it runs, which settings it may read, and
 // how a folder it cannot be given by name reaches it.
 #include "ui/DownloadRun.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/WxText.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -96,16 +98,88 @@ TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
     }
 }
 
-TEST(RunDownload, ReportsAFolderThatCannotBeMadeForTheLink)
+// What failed before the downloader could run is named, with the system's reason; the downloader
+// never runs.
+TEST(RunDownload, NamesTheFolderThatCouldNotBePrepared)
 {
     StandIns standIns;
     TempDir root;
-    WriteWholeFile(root.Path() + "/a file", "x");
-    const platform::ProcessOutcome outcome = Download(root.Path() + "/a file/$x");
-    EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.launchFailure.command, W(standIns.Folder() + "/youtube-dl"));
-    EXPECT_EQ(outcome.launchFailure.errorCode, ENOTDIR);
-    EXPECT_FALSE(standIns.DownloaderRan());
+    WriteWholeFile(root.Path() + "/a$file", "x");
+    std::filesystem::create_directory_symlink(root.Path() + "/loop", root.Path() + "/loop");
+    const std::string gone = root.MakeFolder("gone");
+    using Kind = platform::FolderFailure::Kind;
+    struct Case {
+        const char* name;
+        std::string folder, tmpdir, workingFolder;
+        Kind kind;
+        std::string failedFolder;
+        int errorCode;
+    } cases[] = {
+        {"a '$' folder that is a file", root.Path() + "/a$file", "/tmp", "", Kind::DownloadFolder, root.Path() + "/a$file",
+         ENOTDIR},
+        {"a link that leads to itself", root.Path() + "/loop/$x", "/tmp", "", Kind::DownloadFolder,
+         root.Path() + "/loop/$x", ELOOP},
+        {"a relative folder once the working folder is gone", "videos", "/tmp", gone, Kind::DownloadFolder, "videos",
+         ENOENT},
+        {"a missing temporary folder", root.Path(), root.Path() + "/none", "", Kind::TemporaryFolder,
+         root.Path() + "/none", ENOENT},
+    };
+    ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmpdir.Set(c.tmpdir);
+        std::optional<WorkingFolder> inIt;
+        if (!c.workingFolder.empty()) {
+            inIt.emplace(c.workingFolder);
+            std::filesystem::remove(c.workingFolder);
+        }
+        const platform::ProcessOutcome outcome = Download(c.folder);
+        EXPECT_FALSE(outcome.started);
+        EXPECT_EQ(outcome.folderFailure.kind, c.kind);
+        EXPECT_EQ(outcome.folderFailure.folder, W(c.failedFolder));
+        EXPECT_EQ(outcome.folderFailure.errorCode, c.errorCode);
+        EXPECT_FALSE(standIns.DownloaderRan());
+    }
+}
+
+// The downloader's reason names the folder the user chose, not the link it was given for it, and
+// the file it writes lands in that folder.
+TEST(RunDownload, ShowsTheUsersFolderInTheDownloadersReason)
+{
+    StandIns standIns;
+    TempDir root;
+    WorkingFolder inRoot(root.Path());
+    for (const std::string& folder : {root.Path() + "/$HOME", std::string("relative $x")}) {
+        SCOPED_TRACE(folder);
+        standIns.WriteFileThroughTheTemplate("written.mp4");
+        const platform::ProcessOutcome landed = Download(folder);
+        EXPECT_EQ(ReadWholeFile(root.Path() + "/" + std::filesystem::path(folder).filename().string() + "/written.mp4"),
+                  "landed");
+
+        standIns.ReportUnwritableFileInTheTemplatesFolder("rd.mp4.part");
+        standIns.ExitWith(1);
+        const platform::ProcessOutcome failed = Download(folder);
+        EXPECT_EQ(failed.lastErrorLine,
+                  "ERROR: unable to open for writing: [Errno 30] Read-only file system: '" + folder + "/rd.mp4.part'");
+        standIns.ExitWith(0);
+        standIns.ReportUnwritableFileInTheTemplatesFolder("");
+    }
+}
+
+// The system's own errors are not the downloader's age: nobody asks its version after them.
+TEST(RunDownload, AsksNoVersionAfterTheSystemsOwnError)
+{
+    StandIns standIns;
+    standIns.PrintVersion("2023.03.04");
+    standIns.ReportUnwritableFileInTheTemplatesFolder("rd.mp4.part");
+    standIns.ExitWith(1);
+    TempDir chosen;
+    platform::DownloaderStop stop;
+    const DownloadResult result = RunDownload(W(chosen.Path()), W("abcd"), stop);
+    EXPECT_EQ(result.printedVersion, "");
+    const auto events = standIns.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "version asked"), 0);
 }
 
 // The question goes to the downloader that failed, under the same settings, and like the download

@@ -1,6 +1,7 @@
 // The platform layer against stand-in programs: what reaches the downloader, how its end is
 // reported, and which program is found.
 #include "platform/Platform.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/WxText.h"
 
@@ -286,7 +287,7 @@ TEST(PrivateFolder, IsFreshEmptyOnlyTheUsersAndGoesWithAllInItButNotWhatItLinksT
     std::string path;
     {
         platform::PrivateFolder folder;
-        ASSERT_EQ(folder.Error(), 0);
+        ASSERT_TRUE(folder.Made());
         path = folder.Path().utf8_string();
         EXPECT_EQ(PermissionBits(path), 0700u);
         EXPECT_TRUE(FilesBelow(path).empty());
@@ -341,19 +342,95 @@ TEST(PrivateFolder, IsNeverMadeWhereTheDownloaderWouldReadItsPathAsSyntax)
 {
     TempDir root;
     const std::string odd = root.MakeFolder("tmp $HOME %x");
-    const char* saved = std::getenv("TMPDIR");
-    const std::string savedValue = saved ? saved : "";
-    for (const std::string& tmpdir : {odd, std::string("relative"), root.Path()}) {
-        setenv("TMPDIR", tmpdir.c_str(), 1);
+    ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", std::nullopt);
+    for (const std::string& chosen : {odd, std::string("relative"), root.Path()}) {
+        tmpdir.Set(chosen);
         platform::PrivateFolder folder;
-        ASSERT_EQ(folder.Error(), 0);
-        const std::string expectedParent = tmpdir == root.Path() ? root.Path() : "/tmp";
-        EXPECT_EQ(std::filesystem::path(folder.Path().utf8_string()).parent_path(), expectedParent) << tmpdir;
+        ASSERT_TRUE(folder.Made());
+        const std::string expectedParent = chosen == root.Path() ? root.Path() : "/tmp";
+        EXPECT_EQ(std::filesystem::path(folder.Path().utf8_string()).parent_path(), expectedParent) << chosen;
     }
-    if (saved)
-        setenv("TMPDIR", savedValue.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+}
+
+// Where another user may rename entries, they could swap the private folder or its link for their
+// own and receive the download.
+TEST(PrivateFolder, IsMadeOnlyWhereNobodyElseCanRenameItsEntries)
+{
+    TempDir root;
+    auto folderWithMode = [&](const std::string& name, mode_t mode) {
+        const std::string path = root.MakeFolder(name);
+        chmod(path.c_str(), mode);
+        return path;
+    };
+    const std::string runtime = folderWithMode("runtime", 0700);
+    const std::string openRuntime = folderWithMode("open runtime", 0755);
+    const std::string sticky = folderWithMode("sticky", 01777);
+    const std::string ownReadable = folderWithMode("own", 0755);
+    const std::string everyonesNotSticky = folderWithMode("everyone", 0777);
+    const std::string groupWritable = folderWithMode("group", 0770);
+    using Kind = platform::FolderFailure::Kind;
+    struct Case {
+        const char* name;
+        std::optional<std::string> runtimeFolder, temporaryFolder;
+        std::string madeIn;  // empty: refused
+        Kind refusal = Kind::None;
+        int errorCode = 0;
+    } cases[] = {
+        {"the runtime folder first", runtime, sticky, runtime},
+        {"a runtime folder others may enter is passed over", openRuntime, sticky, sticky},
+        {"a relative runtime folder is passed over", std::string("runtime"), sticky, sticky},
+        {"a missing runtime folder is passed over", root.Path() + "/none", ownReadable, ownReadable},
+        {"the user's own folder that only they may change", std::nullopt, ownReadable, ownReadable},
+        {"writable by everyone and not sticky", std::nullopt, everyonesNotSticky, "", Kind::UnsafeTemporaryFolder},
+        {"writable by the group", std::nullopt, groupWritable, "", Kind::UnsafeTemporaryFolder},
+        {"missing", std::nullopt, root.Path() + "/none", "", Kind::TemporaryFolder, ENOENT},
+        {"a file", std::nullopt, root.Path() + "/f", "", Kind::TemporaryFolder, ENOTDIR},
+    };
+    WriteWholeFile(root.Path() + "/f", "");
+    ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtimeFolder.Set(c.runtimeFolder);
+        tmpdir.Set(c.temporaryFolder);
+        platform::PrivateFolder folder;
+        if (!c.madeIn.empty()) {
+            ASSERT_TRUE(folder.Made());
+            EXPECT_EQ(std::filesystem::path(folder.Path().utf8_string()).parent_path(), c.madeIn);
+            continue;
+        }
+        EXPECT_FALSE(folder.Made());
+        EXPECT_EQ(folder.Failure().kind, c.refusal);
+        EXPECT_EQ(folder.Failure().folder, W(*c.temporaryFolder));
+        EXPECT_EQ(folder.Failure().errorCode, c.errorCode);
+        if (std::filesystem::is_directory(*c.temporaryFolder)) {
+            EXPECT_TRUE(std::filesystem::is_empty(*c.temporaryFolder)) << "nothing made there";
+        }
+    }
+}
+
+TEST(SameFolder, FollowsLinksAndFoldsDotsEvenWhereFoldersAreNotMadeYet)
+{
+    TempDir root;
+    const std::string real = root.MakeFolder("real");
+    std::filesystem::create_directory_symlink(real, root.Path() + "/link");
+    WorkingFolder inRoot(root.Path());
+    struct Case {
+        std::string first, second;
+        bool same;
+    } cases[] = {
+        {real, root.Path() + "/link", true},
+        {real, root.Path() + "/link/", true},
+        {real, "real", true},
+        {real, "./link/../real/.", true},
+        {real + "/yt-dlp", root.Path() + "/link/yt-dlp", true},  // neither exists yet
+        {real + "/yt-dlp", "link//sub/../yt-dlp/", true},
+        {real, root.Path(), false},
+        {real + "/yt-dlp", real + "/youtube-dl", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::SameFolder(W(c.first), W(c.second)), c.same) << c.first << " and " << c.second;
 }
 
 TEST(ConfigurationFolders, AreTheXdgFolderOrItsDefaultAndEtc)

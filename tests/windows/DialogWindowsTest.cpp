@@ -100,7 +100,7 @@ TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheE
     const bool clicksArrive = WaitUntil([&] { return dialog->OpenFolderCheckBox->IsChecked(); }, 1000);
     dialog->OpenFolderCheckBox->SetValue(false);
     typeIntoTheAddress();
-    const bool keysArrive = WaitUntil([&] { return dialog->UrlText->GetValue() != "URL"; }, 1000);
+    const bool keysArrive = WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }, 1000);
 
     StandInsWindows standIns;
     standIns.SleepMs(3000);

@@ -1,0 +1,98 @@
+// What the user reads when the download could not even start: the folder or the temporary folder
+// that failed, with the system's reason, and nothing run. After a failed download, no file manager.
+#include "support/DialogFixture.h"
+#include "support/ScopedEnvironment.h"
+#include "support/StandIns.h"
+#include "support/TempDir.h"
+
+#include <wx/checkbox.h>
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+using FailureBoxes = DialogTest;
+
+TEST_F(FailureBoxes, NameWhatCouldNotBePreparedAndNothingRuns)
+{
+    StandIns standIns;
+    TempDir root;
+    WriteWholeFile(root.Path() + "/a$file", "x");
+    const std::string everyones = root.MakeFolder("everyone's");
+    chmod(everyones.c_str(), 0777);  // not sticky: anybody may rename what is in it
+    ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", std::nullopt);
+    const struct {
+        std::string folder, temporaryFolder, box;
+    } cases[] = {
+        {root.Path() + "/a$file", "/tmp",
+         "Error: Could not use the folder '" + root.Path() + "/a$file' (error 20: Not a directory)"},
+        {root.Path(), root.Path() + "/none",
+         "Error: Could not make a private folder for the downloader in the temporary folder '" + root.Path()
+             + "/none' (error 2: No such file or directory)"},
+        {root.Path(), everyones,
+         "Error: The temporary folder '" + everyones + "' is not safe to download through: other users may rename "
+             "what is in it. Set TMPDIR to a folder that only you can change."},
+    };
+    dialog->OpenFolderCheckBox->SetValue(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        tmpdir.Set(c.temporaryFolder);
+        SetFolder(c.folder);
+        SetAddress("abcd");
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{c.box});
+        EXPECT_TRUE(standIns.Events().empty()) << "neither the downloader nor the file manager ran";
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(everyones));
+}
+
+TEST_F(FailureBoxes, RefuseTheDownloadersSettingsFoldersHoweverTheyAreNamed)
+{
+    StandIns standIns;
+    const std::string config = standIns.ConfigFolder();
+    std::filesystem::create_directories(config + "/youtube-dl");
+    TempDir root;
+    std::filesystem::create_directory_symlink(config, root.Path() + "/settings");
+    WorkingFolder inRoot(root.Path());
+    for (const std::string& folder : {config, config + "/", config + "/yt-dlp", config + "/youtube-dl",
+                                      root.Path() + "/settings/yt-dlp", std::string("settings/./youtube-dl/"),
+                                      std::string("/etc")}) {
+        SCOPED_TRACE(folder);
+        SetFolder(folder);
+        SetAddress("abcd");
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(),
+                  std::vector<std::string>{"Error: Please choose another folder: the downloader reads its settings from \""
+                                           + folder + "\", and a download there could change them."});
+    }
+    EXPECT_FALSE(standIns.DownloaderRan());
+    EXPECT_FALSE(std::filesystem::exists(config + "/yt-dlp")) << "not even made";
+}
+
+// The downloader was given a link to a folder whose name holds '$'; the user reads their own folder.
+TEST_F(FailureBoxes, ShowTheUsersFolderInTheDownloadersReasonAndOpenNothing)
+{
+    StandIns standIns;
+    standIns.ReportUnwritableFileInTheTemplatesFolder("rd.mp4.part");
+    standIns.ExitWith(1);
+    TempDir root;
+    const std::string folder = root.MakeFolder("costs in $USD");
+    SetFolder(folder);
+    SetAddress("abcd");
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+    Settle(300);
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{"Error: Download failed: ERROR: unable to open for writing: [Errno 30] Read-only "
+                                       "file system: '" + folder + "/rd.mp4.part'"});
+    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}))
+        << "no file manager after a failure, and no question about the downloader's age";
+}
+
+}  // namespace
