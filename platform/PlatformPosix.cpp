@@ -12,7 +12,10 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlib.h>
+#undef None  // X11's, which would stand for the program's own names
 
 #include <atomic>
 #include <cerrno>
@@ -256,22 +259,31 @@ extern "C" void OnEndingSignal(int signalNumber)
     EndAsTheSignalAsks(signalNumber);
 }
 
-// The toolkit ends the program with exit() when its connection to the display breaks (the X server
-// ends at logout, or the window is killed).
 extern "C" void OnExit() { CleanUpForEnding(); }
 
+// The toolkit ends the program with _exit() when its connection to the X server breaks (the server
+// ends at logout, or the window is killed), which runs nothing of the program's: clean up first.
+XIOErrorHandler displayLostBefore = nullptr;
+extern "C" int OnDisplayLost(Display* display)
+{
+    CleanUpForEnding();
+    return displayLostBefore ? displayLostBefore(display) : 0;
+}
+
 // From the first private folder on, the signals that end this program (a logout, `kill`, Ctrl-C,
-// Ctrl-\) and its exit clean up first, then end it as they would have. A signal that is ignored
-// (nohup) or handled otherwise is left as it is.
+// Ctrl-\, an abort), its exit and the loss of its display clean up first, then end it as they would
+// have. A signal that is ignored (nohup) or handled otherwise is left as it is.
 void CleanUpOnEnding()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
         std::atexit(OnExit);
+        if (GdkDisplay* display = gdk_display_get_default(); display && GDK_IS_X11_DISPLAY(display))
+            displayLostBefore = XSetIOErrorHandler(OnDisplayLost);
         struct sigaction handler {};
         handler.sa_handler = OnEndingSignal;
         sigemptyset(&handler.sa_mask);
-        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT}) {
             struct sigaction current {};
             if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
                 sigaction(signalNumber, &handler, nullptr);

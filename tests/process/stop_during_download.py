@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Ends the program in the middle of a download, as a user or the system does, and checks that the
-downloader and the child it started end with it.
+downloader and the child it started end with it, and that nothing is left in the temporary folders.
 
 The program runs as built, with a stand-in downloader first on PATH that sleeps and starts a child
 that sleeps. The fields are found and filled through AT-SPI, as assistive technology would; buttons
@@ -11,6 +11,7 @@ Needs a display and a D-Bus session bus (run it under dbus-run-session).
 Usage: stop_during_download.py PROGRAM
 """
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -19,6 +20,7 @@ import time
 
 import pyatspi
 from Xlib import X, display as xdisplay, protocol
+from Xlib.protocol import request
 from Xlib.ext import xtest
 
 STAND_IN = """#!/bin/sh
@@ -82,18 +84,12 @@ def click(screen, node):
 
 def request_close(screen, pid):
     """What a click on the close box makes the window manager send."""
-    root = screen.screen().root
-    pid_atom = screen.intern_atom("_NET_WM_PID")
-    for window in root.query_tree().children:
-        pids = window.get_full_property(pid_atom, X.AnyPropertyType)
-        if pids and pids.value[0] == pid and window.get_wm_name() == "Brindlewood":
-            message = protocol.event.ClientMessage(
-                window=window, client_type=screen.intern_atom("WM_PROTOCOLS"),
-                data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-            window.send_event(message)
-            screen.flush()
-            return
-    raise AssertionError("no Brindlewood window to close")
+    window = program_window(screen, pid)
+    message = protocol.event.ClientMessage(
+        window=window, client_type=screen.intern_atom("WM_PROTOCOLS"),
+        data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    window.send_event(message)
+    screen.flush()
 
 
 def answer_question(screen, application, answer):
@@ -110,9 +106,15 @@ def answer_question(screen, application, answer):
     click(screen, button)
 
 
-def start_download(screen, program, folder, own_group):
-    environment = dict(os.environ, PATH=folder + ":/usr/bin:/bin")
-    process = subprocess.Popen([program], env=environment, process_group=0 if own_group else None)
+def no_core_dumps():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def start_download(screen, program, folder, own_group, temporary_folders):
+    runtime, temporary = temporary_folders
+    environment = dict(os.environ, PATH=folder + ":/usr/bin:/bin", XDG_RUNTIME_DIR=runtime, TMPDIR=temporary)
+    process = subprocess.Popen([program], env=environment, process_group=0 if own_group else None,
+                               preexec_fn=no_core_dumps)
     application = wait_for(lambda: application_of(process.pid), 20, "the program on the accessibility bus")
     wait_for(lambda: control(application, "push button", "Download"), 10, "the dialog's controls")
     control(application, "text", "URL").queryEditableText().setTextContents("https://example.org/v")
@@ -125,25 +127,44 @@ def start_download(screen, program, folder, own_group):
     return process, application, [int(read("downloader-pid")), int(read("child-pid"))]
 
 
-def run_case(screen, program, name, own_group, end):
-    with tempfile.TemporaryDirectory() as folder:
+def program_window(screen, pid):
+    root = screen.screen().root
+    pid_atom = screen.intern_atom("_NET_WM_PID")
+    for window in root.query_tree().children:
+        pids = window.get_full_property(pid_atom, X.AnyPropertyType)
+        if pids and pids.value[0] == pid and window.get_wm_name() == "Brindlewood":
+            return window
+    raise AssertionError("no Brindlewood window")
+
+
+def run_case(screen, program, name, own_group, end, leaves_behind=()):
+    """`end` ends the program and returns the status it should end with; `leaves_behind` names what an
+    ending that cannot be caught leaves: "the child", "the private folder"."""
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as runtime, \
+            tempfile.TemporaryDirectory() as temporary:
         downloader = os.path.join(folder, "youtube-dl")
         with open(downloader, "w") as script:
             script.write(STAND_IN)
         os.chmod(downloader, 0o755)
-        process, application, started = start_download(screen, program, folder, own_group)
+        process, application, started = start_download(screen, program, folder, own_group, (runtime, temporary))
         try:
             expected_status = end(screen, process, application)
             status = process.wait(timeout=10)
             failures = []
             if status != expected_status:
                 failures.append(f"ended with {status}, not {expected_status}")
+            must_end = started[:1] if "the child" in leaves_behind else started
             deadline = time.monotonic() + 5
-            while any(map(is_running, started)) and time.monotonic() < deadline:
+            while any(map(is_running, must_end)) and time.monotonic() < deadline:
                 time.sleep(0.1)
-            left = [pid for pid in started if is_running(pid)]
+            left = [pid for pid in must_end if is_running(pid)]
             if left:
                 failures.append(f"still running: {left}")
+            if "the private folder" not in leaves_behind:
+                left_behind = [name for name in os.listdir(runtime) + os.listdir(temporary)
+                               if name.startswith("brindlewood-")]
+                if left_behind:
+                    failures.append(f"left in the temporary folders: {left_behind}")
             print(f"{name}: {'; '.join(failures) or 'ok'}")
             return not failures
         finally:
@@ -178,6 +199,24 @@ def hang_up(screen, process, application):
     return -signal.SIGHUP
 
 
+def quit_from_the_keyboard(screen, process, application):
+    process.send_signal(signal.SIGQUIT)  # what Ctrl-\ sends
+    return -signal.SIGQUIT
+
+
+def lose_the_display(screen, process, application):
+    """What `xdotool windowkill` does, and what the X server's end at logout amounts to: the program's
+    connection to the display is closed, and the toolkit ends the program."""
+    request.KillClient(display=screen.display, resource=program_window(screen, process.pid).id)
+    screen.sync()
+    return 1
+
+
+def kill_outright(screen, process, application):
+    process.send_signal(signal.SIGKILL)
+    return -signal.SIGKILL
+
+
 def main():
     program = sys.argv[1]
     cases = [
@@ -185,6 +224,11 @@ def main():
         ("close box answered No, then SIGTERM", False, close_answer_no_then_terminate),
         ("Ctrl-C in the terminal", True, ctrl_c_in_the_terminal),
         ("SIGHUP", False, hang_up),
+        ("SIGQUIT", False, quit_from_the_keyboard),
+        ("the display lost", False, lose_the_display),
+        # Nothing runs in the program after SIGKILL: the kernel ends the downloader, but what the
+        # downloader started and the private folder stay.
+        ("SIGKILL", False, kill_outright, ("the child", "the private folder")),
     ]
     screen = xdisplay.Display()
     results = [run_case(screen, program, *case) for case in cases]
