@@ -30,8 +30,8 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
     platform::PrivateFolder workingFolder;
     if (workingFolder.Error())
         return NotStarted(downloader.path, workingFolder.Error());
-    wxString templateFolder = folder;
-    if (FolderNeedsLink(folder)) {
+    wxString templateFolder = platform::WholeFolder(folder);
+    if (FolderNeedsLink(templateFolder)) {
         int linkError = 0;
         templateFolder = workingFolder.LinkTo(folder, LinkedFolderName, linkError);
         if (linkError)
@@ -59,6 +59,8 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     const ConfigurationFiles settings{FirstFileFound(platform::UserConfigurationFolders(), names.user),
                                       FirstFileFound(platform::SystemConfigurationFolders(), names.system)};
     std::vector<wxString> options = ConfigurationOptions(downloader.name, settings);
+    for (wxString& option : platform::DownloaderOutputOptions())
+        options.push_back(std::move(option));
     result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop);
 
     // Only a failure pays for the question, which takes the downloader as long to answer as it
@@ -75,7 +77,9 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
 std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today)
 {
     auto message = DownloadFailureText(result.outcome);
-    if (message) {
+    if (message && result.downloaderName.empty())
+        *message += wxT("\n") + platform::MissingDownloaderAdvice();
+    else if (message) {
         if (const auto hint = OutdatedDownloaderHint(result.downloaderName, result.printedVersion, today))
             *message += wxT("\n") + *hint;
     }

@@ -112,7 +112,7 @@ quillonDialog::~quillonDialog() = default;
 
 void quillonDialog::OnDownloadClick(wxCommandEvent&)
 {
-    const wxString folder = FolderPicker->GetPath();
+    const wxString folder = platform::WithoutSurroundingQuotes(FolderPicker->GetPath());
     const wxString address = UrlText->GetValue();
     if (const auto problem = CheckDownloadInput(folder, address)) {
         ShowError(*problem);
@@ -134,7 +134,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         [&stop] {
             if (UserWantsToStopAndClose())
                 stop.Request();
-        });
+        },
+        [&stop] { stop.Request(); });
     if (stop.Requested()) {
         ShowNormalLayout();
         Close();
