@@ -1,21 +1,41 @@
-# The Windows downloads: a zip of the program and an NSIS installer (Program Files, a Start-menu
-# shortcut, an uninstaller registered with Windows), both holding the stripped program.
+# The Windows downloads: a zip of the program and an NSIS installer (for the current user by
+# default, for every user on request), both holding the stripped program and, when
+# BRINDLEWOOD_BUNDLE_DIR names a folder, its yt-dlp.exe, ffmpeg.exe and ffprobe.exe where present.
 find_program(MAKENSIS makensis REQUIRED)
 find_program(ZIP zip REQUIRED)
 
+set(BRINDLEWOOD_BUNDLE_DIR "" CACHE PATH "Folder whose yt-dlp.exe, ffmpeg.exe and ffprobe.exe go beside the program")
 set(package_stage ${CMAKE_BINARY_DIR}/package-stage)
 set(windows_installer ${CMAKE_BINARY_DIR}/Brindlewood-${PROJECT_VERSION}-setup.exe)
 set(windows_archive ${CMAKE_BINARY_DIR}/Brindlewood-${PROJECT_VERSION}-windows.zip)
 set(installer_script ${CMAKE_SOURCE_DIR}/resources/installer/brindlewood.nsi)
 
+set(bundle_commands)
+set(bundle_define)
+set(bundled_files)
+if(BRINDLEWOOD_BUNDLE_DIR)
+  foreach(program yt-dlp.exe ffmpeg.exe ffprobe.exe)
+    if(EXISTS ${BRINDLEWOOD_BUNDLE_DIR}/${program})
+      list(APPEND bundled_files ${BRINDLEWOOD_BUNDLE_DIR}/${program})
+    endif()
+  endforeach()
+  if(NOT bundled_files)
+    message(FATAL_ERROR "No yt-dlp.exe, ffmpeg.exe or ffprobe.exe in ${BRINDLEWOOD_BUNDLE_DIR}")
+  endif()
+  set(bundle_commands COMMAND ${CMAKE_COMMAND} -E copy ${bundled_files} ${package_stage}/Brindlewood)
+  set(bundle_define -DBUNDLE=${BRINDLEWOOD_BUNDLE_DIR})
+endif()
+
 add_custom_command(OUTPUT ${windows_installer} ${windows_archive}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_stage} ${windows_archive}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_stage}/Brindlewood
   COMMAND ${CMAKE_STRIP} -o ${package_stage}/Brindlewood/brindlewood.exe $<TARGET_FILE:brindlewood>
+  ${bundle_commands}
   COMMAND ${CMAKE_COMMAND} -E chdir ${package_stage} ${ZIP} -q -r -X ${windows_archive} Brindlewood
   COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DPROGRAM=${package_stage}/Brindlewood/brindlewood.exe
+          -DICON=${windows_icon} -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE ${bundle_define}
           -DOUTFILE=${windows_installer} ${installer_script}
-  DEPENDS brindlewood ${installer_script}
+  DEPENDS brindlewood ${installer_script} ${windows_icon} ${bundled_files}
   COMMENT "Making the Windows zip and installer"
   VERBATIM)
 add_custom_target(windows-packages ALL DEPENDS ${windows_installer} ${windows_archive})

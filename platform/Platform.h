@@ -61,12 +61,32 @@ struct Downloader {
 wxString HomeFolder();
 
 // Looks for `youtube-dl` next to this program and then on the search path, never in the working
-// directory; where there is none, for its successor `yt-dlp`. Returns false and fills `failure`
-// when neither can be run.
+// directory; where there is none, for its successor `yt-dlp`. On Windows either one beside this
+// program wins over both on the search path. Returns false and fills `failure` when neither can be
+// run.
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure);
 
+// What a user who has no downloader reads after the system's reason: which program to get, where
+// it is looked for, how to get it, and whether this program must be started again.
+wxString MissingDownloaderAdvice();
+
+// Options that make the downloader write its messages in UTF-8, which is how they are read; none
+// where it does so already.
+std::vector<wxString> DownloaderOutputOptions();
+
+// The folder as the downloader must be given it. On Windows a relative folder, and one that depends
+// on a drive's current folder ("C:Videos", "\Videos"), is made whole here from this program's
+// working folder: the downloader would take it from its own. Elsewhere it is returned unchanged (a
+// relative folder is then reached through a link).
+wxString WholeFolder(const wxString& folder);
+
+// The folder without the double quotes that surround a pasted path on Windows, where a name may
+// hold none; elsewhere unchanged.
+wxString WithoutSurroundingQuotes(const wxString& folder);
+
 // Where the user keeps settings for programs (the downloader's among them), and where the system
-// does; the folders need not exist.
+// does (nowhere on Windows: the downloader's "/etc" is a folder any user may make there); the
+// folders need not exist.
 std::vector<wxString> UserConfigurationFolders();
 std::vector<wxString> SystemConfigurationFolders();
 

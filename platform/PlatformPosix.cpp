@@ -569,6 +569,19 @@ int AbsolutePath(const wxString& path, std::string& absolute)
 
 wxString HomeFolder() { return wxString::FromUTF8(HomeFolderBytes()); }
 
+wxString WholeFolder(const wxString& folder) { return folder; }
+
+wxString WithoutSurroundingQuotes(const wxString& folder) { return folder; }
+
+wxString MissingDownloaderAdvice()
+{
+    return wxT("Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the "
+               "package yt-dlp (sudo apt install yt-dlp), then click Download again.");
+}
+
+// The downloader writes in the locale's encoding, UTF-8 on these systems.
+std::vector<wxString> DownloaderOutputOptions() { return {}; }
+
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
     const ProgramSearchResult found = SearchForDownloader(wxString::FromUTF8(DirectoryOfThisProgram()),

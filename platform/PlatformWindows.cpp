@@ -7,6 +7,7 @@
 #include "platform/FirstLine.h"
 #include "platform/ProgramSearch.h"
 #include "platform/WindowsCommandLine.h"
+#include "platform/WindowsLinks.h"
 
 #include <wx/access.h>
 #include <wx/crt.h>
@@ -308,10 +309,36 @@ wxString AbsoluteFolder(const wxString& folder)
 
 wxString HomeFolder() { return wxGetHomeDir(); }
 
+wxString WholeFolder(const wxString& folder) { return AbsoluteFolder(folder); }
+
+wxString MissingDownloaderAdvice()
+{
+    return wxString::Format(
+        wxT("Brindlewood runs yt-dlp, which it looks for as yt-dlp.exe in its own folder, %s, and on PATH. "
+            "To get it, run \"winget install yt-dlp.yt-dlp\" in a terminal and start Brindlewood again; or "
+            "download yt-dlp.exe from https://github.com/yt-dlp/yt-dlp/releases into that folder and "
+            "click Download again."),
+        FolderOfThisProgram());
+}
+
+// Writing to a pipe, the downloader would use the ANSI code page, which holds few of the characters
+// a title or a reason may have.
+std::vector<wxString> DownloaderOutputOptions() { return {wxT("--encoding"), wxT("utf-8")}; }
+
+// Explorer's "Copy as path" puts double quotes around a path, and Windows allows none in a name.
+wxString WithoutSurroundingQuotes(const wxString& folder)
+{
+    if (folder.length() >= 2 && folder.StartsWith(wxT("\"")) && folder.EndsWith(wxT("\"")))
+        return folder.Mid(1, folder.length() - 2);
+    return folder;
+}
+
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
-    const ProgramSearchResult found =
-        SearchForDownloader(FolderOfThisProgram(), SearchPathFolders(), ProgramSuffix, PathSeparator, Probe);
+    // What the user put beside this program (or its installer did) wins over anything on PATH.
+    ProgramSearchResult found = SearchForDownloader(FolderOfThisProgram(), {}, ProgramSuffix, PathSeparator, Probe);
+    if (found.path.empty())
+        found = SearchForDownloader(wxString(), SearchPathFolders(), ProgramSuffix, PathSeparator, Probe);
     if (found.path.empty()) {
         failure = {DownloaderProgramName(ProgramSuffix), ERROR_FILE_NOT_FOUND};
         return false;
@@ -336,13 +363,10 @@ std::vector<wxString> UserConfigurationFolders()
     return folders;
 }
 
-// The downloader looks in "/etc", which Windows reads as a folder at the root of the working
-// folder's drive: the private folder's.
-std::vector<wxString> SystemConfigurationFolders()
-{
-    const wxString base = FolderForPrivateFolders();
-    return {base.substr(0, HasDrive(base) ? 2 : 0) + wxT("\\etc")};
-}
+// The downloader also reads "/etc", which Windows takes as a folder at the root of the working
+// folder's drive, and any user may make "C:\etc": what another user plants there must never count.
+// On Windows the downloader is given the user's own settings only.
+std::vector<wxString> SystemConfigurationFolders() { return {}; }
 
 namespace {
 
@@ -413,18 +437,14 @@ PrivateFolder::~PrivateFolder()
         RemoveTree(path_);
 }
 
-// A symbolic link to a folder; Windows 10 and later make one without privileges in developer mode,
-// and older systems need the right to create them.
+// A junction where it can be one; see WindowsLinks.h.
 wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
 {
     const wxString link = JoinPath(path_, name);
     const wxString folder = AbsoluteFolder(target);
     errorCode = static_cast<int>(MakeFolders(folder));
-    if (errorCode == 0
-        && !CreateSymbolicLinkW(link.wc_str(), folder.wc_str(),
-                                SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
-        && !CreateSymbolicLinkW(link.wc_str(), folder.wc_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
-        errorCode = static_cast<int>(GetLastError());
+    if (errorCode == 0)
+        errorCode = static_cast<int>(MakeFolderLink(link, folder));
     return errorCode == 0 ? link : wxString();
 }
 

@@ -2,15 +2,22 @@
 # Cross-builds the Windows program on Debian: installs what is missing, builds libpng and the
 # toolkit (wxMSW, static) once into a cache outside the checkout, then the program, its tests and
 # its installer into build-windows/ (or $BUILD_DIR).
-# Usage: build-windows.sh [--toolkit-only] [CMAKE OPTION...]
+# Usage: build-windows.sh [--toolkit-only] [--bundle FOLDER] [CMAKE OPTION...]
+# --bundle FOLDER: its yt-dlp.exe, ffmpeg.exe and ffprobe.exe, where present, go beside the program
+# in the installer and the zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows/toolkit.sh
 
 toolkit_only=false
+bundle=()
 if [[ "${1:-}" == "--toolkit-only" ]]; then
   toolkit_only=true
   shift
+fi
+if [[ "${1:-}" == "--bundle" ]]; then
+  bundle=(-DBRINDLEWOOD_BUNDLE_DIR="$(cd "$2" && pwd)")
+  shift 2
 fi
 
 bash scripts/install-deps.sh --windows
@@ -27,5 +34,5 @@ build_dir="${BUILD_DIR:-build-windows}"
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
   -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "$@"
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "${bundle[@]}" "$@"
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -11,5 +11,8 @@ class wxGauge;
 // change the input or start anything else. The windows are not disabled: a disabled GTK window does
 // not draw its gauge at all. A request to close a window (its close box, Alt+F4, the window
 // manager's Close) is not carried out either: `onCloseRequest` runs for it instead, one at a time,
-// and may end the work early.
-void RunWhileBusy(wxGauge& gauge, const std::function<void()>& work, const std::function<void()>& onCloseRequest);
+// and may end the work early; meanwhile the keys reach the question it asks, and Alt+F4 is such a
+// request too. When the user's session ends, nobody is asked: `onSessionEnd` runs, must end the work
+// soon, and this returns once the work has ended.
+void RunWhileBusy(wxGauge& gauge, const std::function<void()>& work, const std::function<void()>& onCloseRequest,
+                  const std::function<void()>& onSessionEnd);

@@ -18,6 +18,11 @@ bool IsSeparator(wxUniChar c) { return c == wxT('/') || c == platform::PathSepar
 
 wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
 {
+    // A negative status is a Windows status code such as 0xC0000135 (a DLL not found), which is
+    // looked up, and only known, in hexadecimal.
+    if (outcome.exitedNormally && outcome.exitStatus < 0)
+        return wxString::Format(wxT("the downloader ended with exit status 0x%08X"),
+                                static_cast<unsigned int>(outcome.exitStatus));
     if (outcome.exitedNormally)
         return wxString::Format(wxT("the downloader ended with exit status %d"), outcome.exitStatus);
     return wxString::Format(wxT("the downloader was stopped by signal %d"), outcome.signalNumber);

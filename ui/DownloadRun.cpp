@@ -37,8 +37,9 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
     platform::PrivateFolder workingFolder;
     if (!workingFolder.Made())
         return NotStarted(workingFolder.Failure());
-    wxString templateFolder = folder;
-    if (FolderNeedsLink(folder)) {
+    wxString templateFolder = platform::WholeFolder(folder);
+    const bool linked = FolderNeedsLink(templateFolder);
+    if (linked) {
         int linkError = 0;
         templateFolder = workingFolder.LinkTo(folder, LinkedFolderName, linkError);
         if (linkError)
@@ -47,7 +48,7 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
     for (wxString& argument : DownloaderArguments(templateFolder, address, downloader.name))
         arguments.push_back(std::move(argument));
     platform::ProcessOutcome outcome = platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
-    if (templateFolder != folder)
+    if (linked)
         NameTheUsersFolder(outcome, templateFolder, folder);
     return outcome;
 }
@@ -80,6 +81,8 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     const ConfigurationFiles settings{FirstFileFound(platform::UserConfigurationFolders(), names.user),
                                       FirstFileFound(platform::SystemConfigurationFolders(), names.system)};
     std::vector<wxString> options = ConfigurationOptions(downloader.name, settings);
+    for (wxString& option : platform::DownloaderOutputOptions())
+        options.push_back(std::move(option));
     result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop);
 
     // Only a failure that a newer downloader might mend pays for the question, which takes the
@@ -96,7 +99,9 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
 std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today)
 {
     auto message = DownloadFailureText(result.outcome);
-    if (message) {
+    if (message && result.downloaderName.empty())
+        *message += wxT("\n") + platform::MissingDownloaderAdvice();
+    else if (message) {
         if (const auto hint = OutdatedDownloaderHint(result.downloaderName, result.printedVersion, today))
             *message += wxT("\n") + *hint;
     }

@@ -84,5 +84,8 @@ std::optional<wxString> OutdatedDownloaderHint(const wxString& program, const st
     const auto age = AgeInWords(release->date, today);
     if (!age)
         return std::nullopt;
-    return wxString::Format(wxT("%s %s is %s; a newer %s may fix this."), program, release->version, *age, program);
+    // youtube-dl has had no release for years; its maintained successor is the one to get.
+    const wxString remedy = program == wxT("youtube-dl") ? wxString(wxT("yt-dlp, its maintained successor,"))
+                                                          : wxT("a newer ") + program;
+    return wxString::Format(wxT("%s %s is %s; %s may fix this."), program, release->version, *age, remedy);
 }

@@ -24,7 +24,8 @@ std::optional<DownloaderRelease> ParseDownloaderVersion(const std::string& print
 std::optional<wxString> AgeInWords(const wxDateTime& released, const wxDateTime& today);
 
 // "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.", for the program
-// named `program` that printed `printedVersion`, or nothing when it is no more than six months old
+// named `program` that printed `printedVersion` (for youtube-dl: "...; yt-dlp, its maintained
+// successor, may fix this."), or nothing when it is no more than six months old
 // or its version says no date.
 std::optional<wxString> OutdatedDownloaderHint(const wxString& program, const std::string& printedVersion,
                                                const wxDateTime& today);

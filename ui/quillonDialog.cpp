@@ -116,7 +116,7 @@ quillonDialog::~quillonDialog() = default;
 
 void quillonDialog::OnDownloadClick(wxCommandEvent&)
 {
-    const wxString folder = TrimmedField(FolderPicker->GetPath());
+    const wxString folder = platform::WithoutSurroundingQuotes(TrimmedField(FolderPicker->GetPath()));
     const wxString address = TrimmedField(UrlText->GetValue());
     if (const auto problem = CheckDownloadInput(folder, address)) {
         ShowError(*problem);
@@ -142,7 +142,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         [&stop] {
             if (UserWantsToStopAndClose())
                 stop.Request();
-        });
+        },
+        [&stop] { stop.Request(); });
     if (stop.Requested()) {
         ShowNormalLayout();
         Close();

@@ -1,5 +1,7 @@
 #include "support/DialogFixture.h"
 
+#include "platform/Platform.h"
+
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/button.h>
@@ -22,7 +24,9 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     std::string message = shownText;
     std::replace(message.begin(), message.end(), '\n', ' ');
     shown_.push_back({box->GetCaption().utf8_string(), shownText, message, box->GetMessageDialogStyle()});
-    return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer_ : wxID_OK;
+    if (box->GetMessageDialogStyle() & wxYES_NO)
+        return questionsShow_ ? wxID_NONE : questionAnswer_;
+    return wxID_OK;
 }
 
 std::vector<std::string> MessageBoxRecorder::Texts() const
@@ -97,7 +101,11 @@ std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, 
     for (char c : folder)
         escaped += c == '%' ? std::string("%%") : std::string(1, c);
     const std::string separator(1, static_cast<char>(wxFILE_SEP_PATH));
-    return {"--ignore-config", "-o", escaped + separator + "%(title)s.%(ext)s", "--", address};
+    std::vector<std::string> arguments{"--ignore-config"};
+    for (const wxString& option : platform::DownloaderOutputOptions())
+        arguments.push_back(option.utf8_string());
+    arguments.insert(arguments.end(), {"-o", escaped + separator + "%(title)s.%(ext)s", "--", address});
+    return arguments;
 }
 
 void DialogTest::ExpectMissingInputRefused(const std::string& existingFolder)

@@ -29,6 +29,8 @@ public:
     ~MessageBoxRecorder() override { Unregister(); }
 
     void AnswerQuestionsWith(int answer) { questionAnswer_ = answer; }
+    // Questions are recorded and then shown for real, to be answered as a user would.
+    void LetQuestionsShow() { questionsShow_ = true; }
 
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
     // "Caption: message" for each box, in the order shown.
@@ -42,6 +44,7 @@ protected:
 private:
     std::vector<MessageBoxRecord> shown_;
     int questionAnswer_ = wxID_NO;
+    bool questionsShow_ = false;
 };
 
 // Lets the toolkit handle what is pending, for about `ms` milliseconds.

@@ -20,7 +20,7 @@ TEST(OutdatedDownloaderHint, NamesAnOldVersionAsPrintedAndItsAgeInWords)
     };
     const Case cases[] = {
         {"yt-dlp", "2023.03.04\n", "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this."},
-        {"youtube-dl", "2021.12.17\n", "youtube-dl 2021.12.17 is more than four years old; a newer youtube-dl may fix this."},
+        {"youtube-dl", "2021.12.17\n", "youtube-dl 2021.12.17 is more than four years old; yt-dlp, its maintained successor, may fix this."},
         {"yt-dlp", "2024.08.06.232751\n", "yt-dlp 2024.08.06.232751 is more than two years old; a newer yt-dlp may fix this."},
         {"yt-dlp", "\n  2023.03.04  \r\nmore text\n", "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this."},
         {"yt-dlp", "2024.12.13 [abc123] (pip)", "yt-dlp 2024.12.13 is more than two years old; a newer yt-dlp may fix this."},

@@ -13,9 +13,12 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <windows.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -220,6 +223,133 @@ TEST_F(DialogWindows, ShowsTheDownloadersReasonOrWhyNothingCouldStart)
         EXPECT_EQ(message.rfind("Execution of command 'explorer C:\\", 0), 0u) << message;
         EXPECT_NE(message.find("' failed (error 2: "), std::string::npos) << message;
     }
+}
+
+TEST_F(DialogWindows, TakesAFolderCopiedAsPathWithoutItsQuotes)
+{
+    StandInsWindows standIns;
+    standIns.LandFile();
+    TempDir root;
+    const std::string folder = root.MakeFolder("My Videos");
+    SetFolder("\"" + folder + "\"");
+    SetAddress("abcd");
+    ClickDownload();
+    EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
+    EXPECT_EQ(standIns.CrtArguments(), ExpectedDownloaderArguments(folder, "abcd"));
+    EXPECT_TRUE(FileExists(folder + "\\video.mp4"));
+}
+
+// The message box this process shows, or nullptr.
+HWND QuestionBox()
+{
+    struct Search {
+        HWND box = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t kind[16] = L"";
+            GetClassNameW(window, kind, 16);
+            if (owner != GetCurrentProcessId() || !IsWindowVisible(window) || std::wcscmp(kind, L"#32770") != 0)
+                return TRUE;
+            reinterpret_cast<Search*>(data)->box = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.box;
+}
+
+bool WaitForQuestion(bool shown)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if ((QuestionBox() != nullptr) == shown)
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+// Keys pressed together, as the keyboard sends them: Windows passes them through the toolkit's
+// keyboard hook before any window sees them.
+void Press(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(200);
+}
+
+TEST_F(DialogWindows, TheCloseQuestionDuringADownloadAnswersTheKeyboard)
+{
+    StandInsWindows standIns;
+    standIns.SleepMs(30000);
+    SetFolder("C:\\");
+    SetAddress("abcd");
+    messageBoxes.LetQuestionsShow();
+    std::vector<std::string> steps;
+    std::thread user([&] {
+        // N answers No, and the download goes on; Alt+F4 asks again; Tab moves from No to Yes,
+        // Enter answers Yes.
+        if (!WaitForQuestion(true))
+            return;
+        steps.push_back("asked");
+        SetForegroundWindow(QuestionBox());
+        Press({'N'});
+        if (!WaitForQuestion(false))
+            return;
+        steps.push_back("answered No");
+        Press({VK_MENU, VK_F4});
+        if (!WaitForQuestion(true))
+            return;
+        steps.push_back("asked again");
+        SetForegroundWindow(QuestionBox());
+        Press({VK_TAB});
+        Press({VK_RETURN});
+        if (WaitForQuestion(false))
+            steps.push_back("answered Yes");
+    });
+    const auto close = RunLater(800, [&] { dialog->Close(); });
+    const auto start = std::chrono::steady_clock::now();
+    ClickDownload();
+    user.join();
+    EXPECT_EQ(steps, (std::vector<std::string>{"asked", "answered No", "asked again", "answered Yes"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"}) << "stopped, not finished";
+    EXPECT_TRUE(WaitUntil([&] { return !dialog->IsShown(); })) << "the dialog closed";
+}
+
+TEST_F(DialogWindows, StopsTheDownloaderAndEndsWithoutAskingWhenTheSessionEnds)
+{
+    StandInsWindows standIns;
+    standIns.SleepMs(30000);
+    SetFolder("C:\\");
+    SetAddress("abcd");
+    LRESULT mayEnd = FALSE;
+    const auto logOff = RunLater(800, [&] {
+        const HWND window = static_cast<HWND>(dialog->GetHWND());
+        mayEnd = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ClickDownload();
+    EXPECT_TRUE(mayEnd) << "the session may end";
+    EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"}) << "stopped, not finished";
+    EXPECT_TRUE(WaitUntil([&] { return !dialog->IsShown(); })) << "the dialog closed";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // parser, how its end is reported, which program is found (and where it is never looked for), and
 // how folders are made absolute and opened.
 #include "platform/Platform.h"
+#include "platform/WindowsLinks.h"
 #include "support/StandInsWindows.h"
 #include "support/WxText.h"
 #include "ui/DownloadRequest.h"
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -64,7 +66,7 @@ TEST(RunDownloaderWindows, ReportsTheExitStatusAndTheLinesThatExplainAFailure)
     const struct {
         unsigned long status;
         int expected;
-    } cases[] = {{7, 7}, {0xFFFFFFFFul, -1}};
+    } cases[] = {{7, 7}, {0xFFFFFFFFul, -1}, {0xC0000135ul, static_cast<int>(0xC0000135u)}};
     for (const auto& c : cases) {
         StandInsWindows standIns;
         standIns.ExitWith(c.status);
@@ -143,6 +145,17 @@ TEST(RunDownloaderWindows, NamesTheMissingDownloaderInTheSystemsWords)
     const wxString text = DownloadFailureText(outcome).value_or("<none>");
     EXPECT_TRUE(text.StartsWith("Execution of command 'youtube-dl.exe' failed (error 2: ")) << text;
     EXPECT_GT(text.length(), wxString("Execution of command 'youtube-dl.exe' failed (error 2: )").length()) << text;
+
+    DownloadResult result;
+    result.outcome = outcome;
+    const wxString message = DownloadFailureMessage(result, wxDateTime::Today()).value_or("<none>");
+    wchar_t self[32768];
+    const std::wstring program(self, GetModuleFileNameW(nullptr, self, 32768));
+    EXPECT_TRUE(message.StartsWith(text + "\n")) << message;
+    for (const wxString& part : {wxString("yt-dlp.exe"), wxString(program.substr(0, program.rfind(L'\\'))),
+                                 wxString("winget install yt-dlp.yt-dlp"), wxString("start Brindlewood again"),
+                                 wxString("https://github.com/yt-dlp/yt-dlp/releases")})
+        EXPECT_NE(message.find(part), wxString::npos) << part << " in " << message;
 }
 
 TEST(RunDownloadWindows, RunsInAFreshPrivateFolderOnTheUsersOwnSettingsOnly)
@@ -155,29 +168,145 @@ TEST(RunDownloadWindows, RunsInAFreshPrivateFolderOnTheUsersOwnSettingsOnly)
     EXPECT_EQ(ranIn.find(chosen.Path()), std::string::npos) << ranIn;
     EXPECT_FALSE(FileExists(ranIn)) << "removed after the run";
     EXPECT_EQ(standIns.CrtArguments(),
-              (std::vector<std::string>{"--ignore-config", "-o", chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
+              (std::vector<std::string>{"--ignore-config", "--encoding", "utf-8", "-o",
+                                        chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
 
     WriteWholeFile(standIns.ConfigFolder() + "\\youtube-dl.conf", "--no-mtime\n");
     ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).outcome.started);
     EXPECT_EQ(standIns.CrtArguments(),
-              (std::vector<std::string>{"--config-location", standIns.ConfigFolder() + "\\youtube-dl.conf", "-o",
-                                        chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
+              (std::vector<std::string>{"--config-location", standIns.ConfigFolder() + "\\youtube-dl.conf",
+                                        "--encoding", "utf-8", "-o", chosen.Path() + "\\%(title)s.%(ext)s", "--",
+                                        "abcd"}));
+}
+
+// Any user may make C:\etc, where the downloader would look for the system's settings.
+TEST(RunDownloadWindows, NeverNamesSettingsAnotherUserCouldPlant)
+{
+    const std::string planted = "C:\\etc";
+    ASSERT_FALSE(FileExists(planted)) << "left over: " << planted;
+    struct RemovedAtTheEnd {
+        ~RemovedAtTheEnd()
+        {
+            for (const wchar_t* name : {L"C:\\etc\\yt-dlp.conf", L"C:\\etc\\youtube-dl.conf"})
+                DeleteFileW(name);
+            RemoveDirectoryW(L"C:\\etc");
+        }
+    } removedAtTheEnd;
+    CreateDirectoryW(L"C:\\etc", nullptr);
+    for (const char* name : {"yt-dlp.conf", "youtube-dl.conf"})
+        WriteWholeFile(planted + "\\" + name, "--exec calc.exe\n");
+    for (const char* downloader : {"youtube-dl", "yt-dlp"}) {
+        SCOPED_TRACE(downloader);
+        StandInsWindows::Setup setup;
+        setup.names = {downloader};
+        StandInsWindows standIns(setup);
+        TempDir chosen;
+        platform::DownloaderStop stop;
+        ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).outcome.started);
+        const std::vector<std::string> arguments = standIns.CrtArguments(downloader);
+        ASSERT_FALSE(arguments.empty());
+        EXPECT_EQ(arguments[0], "--ignore-config");
+        for (const std::string& argument : arguments)
+            EXPECT_EQ(argument.find("etc"), std::string::npos) << argument;
+    }
+}
+
+// yt-dlp writes to a pipe in the ANSI code page unless told otherwise, which holds neither the
+// quotation marks nor the Japanese.
+TEST(RunDownloadWindows, ShowsAReasonInAnyScriptWhole)
+{
+    StandInsWindows standIns;
+    const std::string reason = "ERROR: \xe2\x80\x9cquoted\xe2\x80\x9d 5 \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac";
+    standIns.WriteReason(reason + "\r\n");
+    standIns.ExitWith(1);
+    TempDir chosen;
+    platform::DownloaderStop stop;
+    const DownloadResult result = RunDownload(W(chosen.Path()), "abcd", stop);
+    EXPECT_EQ(DownloadFailureMessage(result, wxDateTime::Today()).value_or("<none>"), W("Download failed: " + reason));
+}
+
+// The downloader resolves "C:Videos" against its own working folder on C:, the private one, which
+// is removed with the file; and "Videos" needs no link on Windows.
+TEST(RunDownloadWindows, LandsTheFileInAFolderTypedRelativeToTheWorkingFolder)
+{
+    TempDir root;
+    ASSERT_EQ(root.Path().rfind("C:", 0), 0u) << "the test folder is on drive C:";
+    const WorkingFolder here(root.Path());
+    for (const std::string typed : {"Videos", "C:Videos", "C:Deeper\\Videos"}) {
+        SCOPED_TRACE(typed);
+        StandInsWindows standIns;
+        standIns.LandFile();
+        const std::string expected = root.Path() + "\\" + typed.substr(typed.rfind(':') == 1 ? 2 : 0);
+        platform::DownloaderStop stop;
+        ASSERT_TRUE(RunDownload(W(typed), "abcd", stop).outcome.started);
+        EXPECT_EQ(standIns.CrtArguments().at(4), expected + "\\%(title)s.%(ext)s");
+        EXPECT_TRUE(FileExists(expected + "\\video.mp4")) << "the download outlives the private folder";
+    }
+}
+
+TEST(FolderAsTyped, LosesTheQuotesOfACopiedPathOnly)
+{
+    const struct {
+        const char* typed;
+        const char* folder;
+    } cases[] = {
+        {"\"C:\\dl\\My Videos\"", "C:\\dl\\My Videos"},
+        {"C:\\dl\\My Videos", "C:\\dl\\My Videos"},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"\"C:\\x", "\"C:\\x"},
+        {"C:\\x\"", "C:\\x\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WithoutSurroundingQuotes(c.typed), c.folder) << c.typed;
+}
+
+// The program sits in the test programs' folder; a downloader put beside it is the one that runs.
+TEST(RunDownloaderWindows, PrefersTheDownloaderBesideTheProgramToAnyOnPath)
+{
+    wchar_t self[32768];
+    const std::wstring program(self, GetModuleFileNameW(nullptr, self, 32768));
+    const std::string ownFolder = wxString(program.substr(0, program.rfind(L'\\'))).utf8_string();
+    PlantStandIn(ownFolder, "yt-dlp");
+    StandInsWindows onPath;  // youtube-dl, which would win if both were on PATH
+    const bool started = RunFound({"x"}).started;
+    const bool besideRan = FileExists(ownFolder + "\\yt-dlp-crt-args");
+    for (const char* file : {"yt-dlp.exe", "yt-dlp-crt-args", "yt-dlp-shell-args", "yt-dlp-folder", "events"})
+        DeleteFileW(Wide(ownFolder + "\\" + file).c_str());
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(besideRan);
+    EXPECT_FALSE(onPath.Ran());
 }
 
 // The downloader expands $NAME and ${NAME} in its template on Windows too (and %NAME%, which the
-// doubled '%' keeps literal); a folder with a '$' is reached through a link.
-TEST(RunDownloadWindows, ReachesAFolderWithADollarThroughALinkInThePrivateFolder)
+// doubled '%' keeps literal); a folder with a '$' is reached through a junction, or a symbolic link
+// for a share. A link is used only once it leads to the folder: Wine 8 makes no junction and
+// reports success for a symbolic link it does not make, and real Windows refuses a symbolic link
+// without a privilege. Either way the file lands in the folder chosen, or nothing runs.
+TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere)
 {
-    StandInsWindows standIns;
-    TempDir root;
-    const std::string chosen = root.Path() + "\\$HOME ${PATH}";
-    platform::DownloaderStop stop;
-    const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop).outcome;
-    ASSERT_TRUE(outcome.started) << DownloadFailureText(outcome).value_or("").utf8_string();
-    const std::string ranIn = standIns.RanIn();
-    EXPECT_EQ(standIns.CrtArguments(),
-              (std::vector<std::string>{"--ignore-config", "-o", ranIn + "\\folder\\%(title)s.%(ext)s", "--", "abcd"}));
-    EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
+    for (const bool symbolicOnly : {false, true}) {
+        SCOPED_TRACE(symbolicOnly ? "symbolic link" : "junction");
+        platform::UseSymbolicLinksOnly(symbolicOnly);
+        StandInsWindows standIns;
+        standIns.LandFile();
+        TempDir root;
+        const std::string chosen = root.Path() + "\\$HOME ${PATH} media$";
+        platform::DownloaderStop stop;
+        const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop).outcome;
+        platform::UseSymbolicLinksOnly(false);
+        EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
+        if (outcome.started) {
+            const std::string ranIn = standIns.RanIn();
+            EXPECT_EQ(standIns.CrtArguments().at(4), ranIn + "\\folder\\%(title)s.%(ext)s");
+            EXPECT_TRUE(FileExists(chosen + "\\video.mp4")) << "written through the link";
+        } else {
+            EXPECT_FALSE(standIns.Ran()) << "nothing runs without a link that leads there";
+            EXPECT_NE(outcome.launchFailure.errorCode, 0);
+            std::printf("note: no link to the folder here (error %d); the download was refused\n",
+                        outcome.launchFailure.errorCode);
+        }
+    }
 }
 
 TEST(RunDownloaderWindows, AStopEndsTheDownloaderAtOnce)

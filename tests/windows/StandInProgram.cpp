@@ -1,7 +1,9 @@
 // A stand-in for the downloader and the file manager in the Windows tests, copied under their names
 // into a test's folder. It records next to itself how it was started: its arguments as the C runtime
 // split them and as CommandLineToArgvW splits them, the folder it ran in, and when it started and
-// ended. Then it does what files beside it ask: sleep, write to its output, exit with a status.
+// ended. Then it does what files beside it ask: sleep, write to its output, write a reason to its
+// standard error as yt-dlp encodes it (UTF-8 when given "--encoding utf-8", else the ANSI code
+// page), write a file where its "-o" template leads, exit with a status.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -55,6 +57,46 @@ void WriteTo(DWORD stream, const std::string& bytes)
     WriteFile(GetStdHandle(stream), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+std::string Encoded(const std::string& utf8, UINT codePage)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+    const int bytes = WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string encoded(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), size, encoded.data(), bytes, nullptr, nullptr);
+    return encoded;
+}
+
+// The value after `option`, or "".
+std::wstring OptionValue(int count, wchar_t** arguments, const std::wstring& option)
+{
+    for (int i = 1; i + 1 < count; ++i)
+        if (option == arguments[i])
+            return arguments[i + 1];
+    return {};
+}
+
+void Replace(std::wstring& text, const std::wstring& from, const std::wstring& to)
+{
+    for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A file named as the downloader would name "video.mp4" through the template, written through
+// whatever link the template passes.
+void LandFile(const std::wstring& outputTemplate)
+{
+    std::wstring path = outputTemplate;
+    Replace(path, L"%(title).200B", L"video");
+    Replace(path, L"%(title)s", L"video");
+    Replace(path, L"%(ext)s", L"mp4");
+    Replace(path, L"%%", L"%");
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+}
+
 std::string Joined(int count, wchar_t** arguments)
 {
     std::string joined;
@@ -94,6 +136,11 @@ int wmain(int argc, wchar_t** argv)
             left -= chunk;
         }
     WriteTo(STD_ERROR_HANDLE, Read(L"stderr"));
+    const std::string reason = Read(L"stderr-text");
+    if (!reason.empty())
+        WriteTo(STD_ERROR_HANDLE, OptionValue(argc, argv, L"--encoding") == L"utf-8" ? reason : Encoded(reason, CP_ACP));
+    if (!Read(L"land-file").empty())
+        LandFile(OptionValue(argc, argv, L"-o"));
     Write(L"events", Utf8(Name) + " ended\n", true);
     const std::string status = Read(L"exit-status");
     return status.empty() ? 0 : static_cast<int>(std::stoul(status));

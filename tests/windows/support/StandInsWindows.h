@@ -30,6 +30,10 @@ public:
     void ExitWith(unsigned long status);
     void WriteToStandardError(const std::string& bytes);
     void WriteToStandardOutput(std::size_t bytes);  // that many dots
+    // Text written to standard error as yt-dlp encodes it for a pipe.
+    void WriteReason(const std::string& utf8);
+    // The downloader writes "video.mp4" where its template leads.
+    void LandFile();
 
     // True once the stand-in has started and recorded how.
     bool Ran(const std::string& name = "youtube-dl") const;
