@@ -15,8 +15,9 @@ TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInItsSizes)
     X11Display display;
     quillonDialog* dialog = new quillonDialog(nullptr, wxID_ANY);
     dialog->Show();
-    const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
-    ASSERT_NE(window, 0u);
+    // GTK maps the window from its event loop.
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = display.FindMappedWindow("Brindlewood", getpid())) != 0; }));
     EXPECT_EQ(display.IconSizes(window), WindowIconSizes);
 
     // The box is modal: it is looked at, then closed, from a timer running inside its loop.

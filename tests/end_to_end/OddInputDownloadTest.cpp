@@ -92,6 +92,7 @@ TEST_F(OddInputDownload, FolderThatCannotTakeTheFileIsReported)
     ASSERT_EQ(messageBoxes.Texts().size(), 1u);
     EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0],
                  "Error: Download failed: ERROR: unable to open for writing: [Errno 13] Permission denied");
+    EXPECT_EQ(messageBoxes.Texts()[0].find("may fix this"), std::string::npos) << "a newer yt-dlp would not";
     EXPECT_FALSE(FileExists(readOnly + "/clip.mp4"));
 
     const std::string file = root.Path() + "/a file";
@@ -100,10 +101,10 @@ TEST_F(OddInputDownload, FolderThatCannotTakeTheFileIsReported)
     dialog->OpenFolderCheckBox->SetValue(true);
     messageBoxes.Clear();
     ClickDownload();
-    ASSERT_EQ(messageBoxes.Texts().size(), 2u);
+    ASSERT_EQ(messageBoxes.Texts().size(), 1u) << "no file manager after a failed download";
     EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0], "Error: Download failed: ERROR: unable to create directory");
-    EXPECT_EQ(messageBoxes.Texts()[1], "Error: Execution of command 'xdg-open " + file + "' failed (error 20: Not a directory)");
     EXPECT_EQ(ReadWholeFile(file), "mine");
+    Settle(300);
     EXPECT_TRUE(openerOnly.OpenerArguments().empty());
 }
 
@@ -112,13 +113,14 @@ TEST_F(OddInputDownload, OddAddressesDownloadOrAreRefusedByTheDownloaderAndNever
     struct Case {
         std::string address;
         bool downloads;
+        const char* refusal = "Error: Download failed: ERROR: ";  // and the downloader's "is not a valid URL"
     };
     const std::string metacharacters = "?q=$(touch PWNED1)`touch PWNED2`;touch PWNED3; rm -rf ~";
     const Case cases[] = {
         {server.Url() + "\n", true},  // as a paste with its line break leaves the field
         {server.Url() + "?v=" + std::string(60000 - server.Url().size() - 3, 'a'), true},
         {server.Url() + metacharacters, true},
-        {"    ", false},
+        {" \t\n ", false, "Error: Please enter URL"},  // nothing but what a paste brought around it
         {"--exec=touch PWNED4", false},
         {"-a /etc/passwd", false},
         {"$(touch PWNED5)", false},
@@ -136,8 +138,10 @@ TEST_F(OddInputDownload, OddAddressesDownloadOrAreRefusedByTheDownloaderAndNever
             EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"out/clip.mp4"});
         } else {
             ASSERT_EQ(messageBoxes.Texts().size(), 1u);
-            EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0], "Error: Download failed: ERROR: ");
-            EXPECT_NE(messageBoxes.Texts()[0].find("is not a valid URL"), std::string::npos) << messageBoxes.Texts()[0];
+            EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0], c.refusal);
+            if (std::string(c.refusal).find("Download failed") != std::string::npos) {
+                EXPECT_NE(messageBoxes.Texts()[0].find("is not a valid URL"), std::string::npos) << messageBoxes.Texts()[0];
+            }
             EXPECT_TRUE(FilesBelow(root.Path()).empty());
         }
     }
