@@ -234,8 +234,11 @@ TEST_F(DownloadAction, ReportsProgramsThatCannotBeStarted)
         ClickDownload();
         ASSERT_EQ(messageBoxes.Shown().size(), 1u);
         EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+        // The system's reason, then what to install.
         EXPECT_EQ(messageBoxes.Shown()[0].message,
-                  "Execution of command 'youtube-dl' failed (error 2: No such file or directory)");
+                  "Execution of command 'youtube-dl' failed (error 2: No such file or directory) Brindlewood runs "
+                  "yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp (sudo apt "
+                  "install yt-dlp), then click Download again.");
         EXPECT_TRUE(ShowsNormalLayout());
     }
     {

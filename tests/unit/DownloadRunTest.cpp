@@ -250,8 +250,11 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
               "Download failed: ERROR: gone");
     EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", ""}, today).value_or("<none>"), "Download failed: ERROR: gone");
     EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04"}, today).has_value());
+    // No downloader was found: the system's reason, then what to install.
     EXPECT_EQ(DownloadFailureMessage({notStarted, "", ""}, today).value_or("<none>"),
-              "Execution of command 'yt-dlp' failed (error 2: No such file or directory)");
+              "Execution of command 'yt-dlp' failed (error 2: No such file or directory)\n"
+              "Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp "
+              "(sudo apt install yt-dlp), then click Download again.");
 }
 
 }  // namespace
