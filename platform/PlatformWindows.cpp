@@ -289,19 +289,24 @@ DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, FirstLine& hea
     return exitCode;
 }
 
+// The path made whole as the system does it, "." and ".." folded; empty when it cannot be.
+wxString FullPathName(const wxString& path)
+{
+    const DWORD size = GetFullPathNameW(path.wc_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.wc_str(), size, full.data(), nullptr);
+    return length > 0 && length < size ? wxString(full.c_str(), length) : wxString();
+}
+
 // A relative folder is taken from this program's working folder, as the user typed it.
 wxString AbsoluteFolder(const wxString& folder)
 {
     if (IsFullyQualified(folder))
         return folder;
     // "C:Videos" and "\Videos" depend on a drive's current folder: the system knows it.
-    if (HasDrive(folder) || (!folder.empty() && IsSlash(folder[0]))) {
-        const DWORD size = GetFullPathNameW(folder.wc_str(), 0, nullptr, nullptr);
-        std::wstring full(size, L'\0');
-        const DWORD length = GetFullPathNameW(folder.wc_str(), size, full.data(), nullptr);
-        if (length > 0 && length < size)
-            return wxString(full.c_str(), length);
-    }
+    if (HasDrive(folder) || (!folder.empty() && IsSlash(folder[0])))
+        if (const wxString full = FullPathName(folder); !full.empty())
+            return full;
     return JoinPath(wxGetCwd(), folder);
 }
 
@@ -370,40 +375,48 @@ std::vector<wxString> SystemConfigurationFolders() { return {}; }
 
 namespace {
 
-// The folder's full path with "." and ".." folded, and its identity where it exists.
-struct FolderIdentity {
-    wxString fullPath;
-    bool exists = false;
-    BY_HANDLE_FILE_INFORMATION info{};
-};
-
-FolderIdentity IdentityOf(const wxString& folder)
+// The path as the system names it: "." and ".." folded, links and junctions followed as far as
+// folders exist, the rest joined on. "\\?\C:\..." where a folder exists, so that both sides of a
+// comparison take the same form.
+wxString ResolvedPath(const wxString& folder)
 {
-    FolderIdentity identity;
     const wxString absolute = AbsoluteFolder(folder);
-    const DWORD size = GetFullPathNameW(absolute.wc_str(), 0, nullptr, nullptr);
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(absolute.wc_str(), size, full.data(), nullptr);
-    identity.fullPath = length > 0 && length < size ? wxString(full.c_str(), length) : absolute;
-    while (identity.fullPath.length() > 3 && IsSlash(identity.fullPath.Last()))
-        identity.fullPath.RemoveLast();
-    Handle handle(CreateFileW(identity.fullPath.wc_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    identity.exists = handle.IsOpen() && GetFileInformationByHandle(handle.Get(), &identity.info);
-    return identity;
+    wxString existing = FullPathName(absolute);
+    if (existing.empty())
+        existing = absolute;
+    // A drive's root keeps its separator: "C:" alone would be the drive's current folder.
+    const std::size_t rootLength = HasDrive(existing) ? 3 : 2;
+    wxString rest;
+    for (;;) {
+        while (existing.length() > rootLength && IsSlash(existing.Last()))
+            existing.RemoveLast();
+        Handle handle(CreateFileW(existing.wc_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle.IsOpen()) {
+            const DWORD finalSize = GetFinalPathNameByHandleW(handle.Get(), nullptr, 0, VOLUME_NAME_DOS);
+            std::wstring finalPath(finalSize, L'\0');
+            const DWORD finalLength =
+                GetFinalPathNameByHandleW(handle.Get(), finalPath.data(), finalSize, VOLUME_NAME_DOS);
+            if (finalLength > 0 && finalLength < finalSize)
+                return rest.empty() ? wxString(finalPath.c_str(), finalLength)
+                                    : JoinPath(wxString(finalPath.c_str(), finalLength), rest);
+        }
+        const std::size_t separator = existing.find_last_of(wxT("\\/"));
+        if (separator == wxString::npos || existing.length() <= rootLength)
+            return rest.empty() ? existing : JoinPath(existing, rest);
+        const wxString name = existing.Mid(separator + 1);
+        rest = rest.empty() ? name : name + PathSeparator + rest;
+        existing.Truncate(separator < rootLength ? rootLength : separator);
+    }
 }
 
 }  // namespace
 
-// Links and junctions are followed where both folders exist; otherwise names are compared as the
-// file system does, without regard to case.
+// Names are compared as the file system does, without regard to case.
 bool SameFolder(const wxString& first, const wxString& second)
 {
-    const FolderIdentity a = IdentityOf(first), b = IdentityOf(second);
-    if (a.exists && b.exists)
-        return a.info.dwVolumeSerialNumber == b.info.dwVolumeSerialNumber
-               && a.info.nFileIndexHigh == b.info.nFileIndexHigh && a.info.nFileIndexLow == b.info.nFileIndexLow;
-    return a.fullPath.CmpNoCase(b.fullPath) == 0;
+    return ResolvedPath(first).CmpNoCase(ResolvedPath(second)) == 0;
 }
 
 bool IsFile(const wxString& path)

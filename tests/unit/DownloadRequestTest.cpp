@@ -1,7 +1,10 @@
 #include "ui/DownloadRequest.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
+#include <cerrno>
+#include <string>
 
 namespace {
 
@@ -239,37 +242,43 @@ TEST(TrimmedField, DropsSpacesTabsAndLineBreaksAroundTheTextOnly)
         EXPECT_EQ(TrimmedField(W(text)), W(trimmed)) << "'" << text << "'";
 }
 
+// The system's own words for an error code, which differ between systems.
+std::string SystemsReason(int errorCode)
+{
+    return "error " + std::to_string(errorCode) + ": " + wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)).utf8_string();
+}
+
 TEST(FolderFailureText, NamesTheFolderAndTheSystemsReason)
 {
     using Kind = platform::FolderFailure::Kind;
     const struct {
         platform::FolderFailure failure;
-        const char* text;
+        std::string text;
     } cases[] = {
         {{Kind::TemporaryFolder, "/nowhere", ENOENT},
-         "Could not make a private folder for the downloader in the temporary folder '/nowhere' (error 2: No such "
-         "file or directory)"},
+         "Could not make a private folder for the downloader in the temporary folder '/nowhere' ("
+             + SystemsReason(ENOENT) + ")"},
         {{Kind::TemporaryFolder, "/ro", EROFS},
-         "Could not make a private folder for the downloader in the temporary folder '/ro' (error 30: Read-only "
-         "file system)"},
+         "Could not make a private folder for the downloader in the temporary folder '/ro' (" + SystemsReason(EROFS)
+             + ")"},
         {{Kind::TemporaryFolder, "/full", ENOSPC},
-         "Could not make a private folder for the downloader in the temporary folder '/full' (error 28: No space "
-         "left on device)"},
+         "Could not make a private folder for the downloader in the temporary folder '/full' ("
+             + SystemsReason(ENOSPC) + ")"},
         {{Kind::UnsafeTemporaryFolder, "/shared", 0},
          "The temporary folder '/shared' is not safe to download through: other users may rename what is in it. Set "
          "TMPDIR to a folder that only you can change."},
         {{Kind::DownloadFolder, "/home/u/a$file", ENOTDIR},
-         "Could not use the folder '/home/u/a$file' (error 20: Not a directory)"},
+         "Could not use the folder '/home/u/a$file' (" + SystemsReason(ENOTDIR) + ")"},
         {{Kind::DownloadFolder, "/home/u/loop/$x", ELOOP},
-         "Could not use the folder '/home/u/loop/$x' (error 40: Too many levels of symbolic links)"},
+         "Could not use the folder '/home/u/loop/$x' (" + SystemsReason(ELOOP) + ")"},
         {{Kind::DownloadFolder, "videos", ENOENT},
-         "Could not use the folder 'videos' in the working folder (error 2: No such file or directory)"},
+         "Could not use the folder 'videos' in the working folder (" + SystemsReason(ENOENT) + ")"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FolderFailureText(c.failure), W(c.text));
+        EXPECT_EQ(FolderFailureText(c.failure), W(c.text.c_str()));
         platform::ProcessOutcome notStarted;
         notStarted.folderFailure = c.failure;
-        EXPECT_EQ(DownloadFailureText(notStarted).value_or("<none>"), W(c.text)) << "and so after a download";
+        EXPECT_EQ(DownloadFailureText(notStarted).value_or("<none>"), W(c.text.c_str())) << "and so after a download";
     }
 }
 

@@ -302,11 +302,62 @@ TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere
             EXPECT_TRUE(FileExists(chosen + "\\video.mp4")) << "written through the link";
         } else {
             EXPECT_FALSE(standIns.Ran()) << "nothing runs without a link that leads there";
-            EXPECT_NE(outcome.launchFailure.errorCode, 0);
+            EXPECT_EQ(outcome.folderFailure.kind, platform::FolderFailure::Kind::DownloadFolder);
+            EXPECT_EQ(outcome.folderFailure.folder, W(chosen));
+            EXPECT_NE(outcome.folderFailure.errorCode, 0);
+            const wxString text = DownloadFailureText(outcome).value_or("<none>");
+            EXPECT_TRUE(text.StartsWith(W("Could not use the folder '" + chosen + "' (error "))) << text;
             std::printf("note: no link to the folder here (error %d); the download was refused\n",
-                        outcome.launchFailure.errorCode);
+                        outcome.folderFailure.errorCode);
         }
     }
+}
+
+// Names differ in case, separators, dots and trailing separators and still name one folder; a
+// folder reached through a junction is the junction's target, also below it where nothing is made
+// yet. Wine 8 makes no junction: those cases then say so and are left out.
+TEST(SameFolderWindows, FoldsNamesAsTheSystemDoesAndFollowsJunctions)
+{
+    TempDir root;
+    const std::string real = root.MakeFolder("Real");
+    const WorkingFolder inRoot(root.Path());
+    struct Case {
+        std::string first, second;
+        bool same;
+    };
+    std::vector<Case> cases{
+        {real, "real", true},
+        {real, root.Path() + "\\REAL\\", true},
+        {real, root.Path() + "/Real/.", true},
+        {real, ".\\other\\..\\Real", true},
+        {real + "\\yt-dlp", "real\\\\Yt-Dlp\\", true},  // neither exists yet
+        {real + "\\yt-dlp", real + "\\sub\\..\\yt-dlp", true},
+        {real, root.Path(), false},
+        {real + "\\yt-dlp", real + "\\youtube-dl", false},
+    };
+    const std::string junction = root.Path() + "\\junction";
+    if (const DWORD error = platform::MakeFolderLink(W(junction), W(real))) {
+        std::printf("note: no junction here (error %lu); the junction cases were left out\n", error);
+    } else {
+        cases.push_back({real, junction, true});
+        cases.push_back({real + "\\yt-dlp", "junction\\yt-dlp", true});
+        cases.push_back({root.Path(), junction, false});
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::SameFolder(W(c.first), W(c.second)), c.same) << c.first << " and " << c.second;
+    RemoveDirectoryW(Wide(junction).c_str());
+}
+
+// The user's settings folders (here the stand-ins' own) and the downloaders' folders inside them,
+// however they are typed.
+TEST(RunDownloadWindows, RefusesTheDownloadersSettingsFolders)
+{
+    StandInsWindows standIns;
+    const std::string settings = standIns.ConfigFolder();
+    for (const std::string& folder : {settings, settings + "\\YT-DLP\\", settings + "/youtube-dl/."})
+        EXPECT_TRUE(IsDownloaderSettingsFolder(W(folder))) << folder;
+    for (const std::string& folder : {settings + "\\yt-dlp\\videos", standIns.Folder()})
+        EXPECT_FALSE(IsDownloaderSettingsFolder(W(folder))) << folder;
 }
 
 TEST(RunDownloaderWindows, AStopEndsTheDownloaderAtOnce)

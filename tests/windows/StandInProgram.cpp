@@ -84,7 +84,8 @@ void Replace(std::wstring& text, const std::wstring& from, const std::wstring& t
 }
 
 // A file named as the downloader would name "video.mp4" through the template, written through
-// whatever link the template passes.
+// whatever link the template passes; missing folders on the way are made, as the downloader makes
+// them.
 void LandFile(const std::wstring& outputTemplate)
 {
     std::wstring path = outputTemplate;
@@ -92,6 +93,9 @@ void LandFile(const std::wstring& outputTemplate)
     Replace(path, L"%(title)s", L"video");
     Replace(path, L"%(ext)s", L"mp4");
     Replace(path, L"%%", L"%");
+    for (std::size_t separator = path.find(L'\\', 3); separator != std::wstring::npos;
+         separator = path.find(L'\\', separator + 1))
+        CreateDirectoryW(path.substr(0, separator).c_str(), nullptr);
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
         CloseHandle(handle);
