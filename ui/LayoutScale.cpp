@@ -1,14 +1,28 @@
 #include "ui/LayoutScale.h"
 
+#include <wx/display.h>
+#include <wx/window.h>
+
 #include <algorithm>
 #include <cmath>
 
-double TextScale(int textHeight) { return std::max(1.0, static_cast<double>(textHeight) / LaidOutTextHeight); }
-
-wxSize Scaled(const wxSize& laidOut, double scale)
+double DisplayScale(const wxWindow& window)
 {
-    return wxSize(static_cast<int>(std::lround(laidOut.x * scale)), static_cast<int>(std::lround(laidOut.y * scale)));
+    // The toolkit's own conversion of an inch at 100 %: the display's dots per inch, or the same
+    // inch where the toolkit needs no conversion.
+    return DisplayScale(window.FromDIP(wxDisplay::GetStdPPIValue()));
 }
+
+double DisplayScale(int dotsPerInch) { return static_cast<double>(dotsPerInch) / wxDisplay::GetStdPPIValue(); }
+
+double LayoutScale(double displayScale, int textHeight)
+{
+    return std::max(displayScale, static_cast<double>(textHeight) / LaidOutTextHeight);
+}
+
+wxSize Scaled(const wxSize& laidOut, double scale) { return wxSize(Scaled(laidOut.x, scale), Scaled(laidOut.y, scale)); }
+
+int Scaled(int laidOut, double scale) { return static_cast<int>(std::lround(laidOut * scale)); }
 
 int FieldHeight(int laidOut, int bestHeight, int textHeight)
 {

@@ -28,9 +28,16 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// A 5-pixel margin all round, centred both ways in its cell, never stretched.
+// Centred both ways in its cell, never stretched, with a margin all round.
 constexpr int CellFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
-constexpr int CellBorder = 5;
+
+// The layout at 100 % with the usual text; see LayoutScale.h.
+const wxSize LaidOutClientSize(584, 242);
+const wxSize LaidOutEmptyCellSize(10, 20);  // an empty row spaces the controls apart
+const wxSize LaidOutUrlSize(570, 18);
+const wxSize LaidOutPickerSize(264, 23);
+const wxSize LaidOutGaugeSize(179, 27);
+constexpr int LaidOutCellBorder = 5;
 
 void ShowError(const wxString& text) { wxMessageBox(FitForScreen(text), _("Error"), wxOK | wxCENTRE); }
 
@@ -41,55 +48,52 @@ bool UserWantsToStopAndClose()
     return wxMessageBox(FitForScreen(question), _("Brindlewood"), style) == wxYES;
 }
 
+void SetBorders(wxSizer& sizer, int border)
+{
+    for (wxSizerItem* item : sizer.GetChildren()) {
+        item->SetBorder(border);
+        if (wxSizer* inner = item->GetSizer())
+            SetBorders(*inner, border);
+    }
+}
+
 }  // namespace
 
 quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
 {
     Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
-    SetClientSize(wxSize(584, 242));
-    const double scale = TextScale(GetCharHeight());
     SetIcons(platform::ApplicationIcons());
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
-    LayoutGrid->SetEmptyCellSize(Scaled(LayoutGrid->GetEmptyCellSize(), scale));
 
-    // The fields start at the toolkit's best height and then get what their text needs.
-    const wxSize urlSize = Scaled(wxSize(570, 18), scale);
-    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxSize(urlSize.x, wxDefaultCoord),
-                             0, wxDefaultValidator, wxT("ID_TEXTCTRL1"));
+    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                             wxDefaultValidator, wxT("ID_TEXTCTRL1"));
     // A hint, not text: what the user types or pastes is the whole address.
     UrlText->SetHint(_("URL"));
-    UrlText->SetMinSize(wxSize(urlSize.x, FieldHeight(urlSize.y, UrlText->GetBestSize().y, UrlText->GetCharHeight())));
-    LayoutGrid->Add(UrlText, wxGBPosition(0, 0), wxDefaultSpan, CellFlags, CellBorder);
+    LayoutGrid->Add(UrlText, wxGBPosition(0, 0), wxDefaultSpan, CellFlags);
 
     auto* ButtonRow = new wxBoxSizer(wxHORIZONTAL);
     DownloadButton = new wxButton(this, ID_BUTTON1, _("Download"), wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, wxT("ID_BUTTON1"));
-    ButtonRow->Add(DownloadButton, 1, CellFlags, CellBorder);
-    LayoutGrid->Add(ButtonRow, wxGBPosition(4, 0), wxDefaultSpan, CellFlags, CellBorder);
+    ButtonRow->Add(DownloadButton, 1, CellFlags);
+    LayoutGrid->Add(ButtonRow, wxGBPosition(4, 0), wxDefaultSpan, CellFlags);
 
     OpenFolderCheckBox = new wxCheckBox(this, ID_CHECKBOX1, _("Open Containing folder after download"),
                                         wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                         wxT("ID_CHECKBOX1"));
     OpenFolderCheckBox->SetValue(false);
-    LayoutGrid->Add(OpenFolderCheckBox, wxGBPosition(5, 0), wxDefaultSpan, CellFlags, CellBorder);
+    LayoutGrid->Add(OpenFolderCheckBox, wxGBPosition(5, 0), wxDefaultSpan, CellFlags);
 
-    // Only the folder field's text needs its height; the Browse button beside it fits its label in less.
-    const wxSize pickerSize = Scaled(wxSize(264, 23), scale);
     FolderPicker = new wxDirPickerCtrl(this, ID_DIRPICKERCTRL1, wxEmptyString, wxEmptyString, wxDefaultPosition,
-                                       pickerSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
+                                       wxDefaultSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
                                        wxDefaultValidator, wxT("ID_DIRPICKERCTRL1"));
-    wxTextCtrl& folderField = *FolderPicker->GetTextCtrl();
     // The toolkit holds a folder's path to 512 characters; the system allows longer ones.
-    folderField.SetMaxLength(0);
-    const int folderFieldHeight = FieldHeight(pickerSize.y, folderField.GetBestSize().y, folderField.GetCharHeight());
-    folderField.SetMinSize(wxSize(wxDefaultCoord, folderFieldHeight));
-    FolderPicker->SetMinSize(wxSize(pickerSize.x, folderFieldHeight));
-    LayoutGrid->Add(FolderPicker, wxGBPosition(2, 0), wxDefaultSpan, CellFlags, CellBorder);
+    FolderPicker->GetTextCtrl()->SetMaxLength(0);
+    LayoutGrid->Add(FolderPicker, wxGBPosition(2, 0), wxDefaultSpan, CellFlags);
 
-    ProgressGauge = new wxGauge(this, ID_GAUGE1, 100, wxDefaultPosition, Scaled(wxSize(179, 27), scale), 0,
-                                wxDefaultValidator, wxT("ID_GAUGE1"));
-    LayoutGrid->Add(ProgressGauge, wxGBPosition(6, 0), wxDefaultSpan, CellFlags, CellBorder);
+    ProgressGauge = new wxGauge(this, ID_GAUGE1, 100, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                wxT("ID_GAUGE1"));
+    LayoutGrid->Add(ProgressGauge, wxGBPosition(6, 0), wxDefaultSpan, CellFlags);
 
     // Tab follows the column from top to bottom, not the order the controls were made in.
     FolderPicker->MoveAfterInTabOrder(UrlText);
@@ -97,12 +101,9 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     OpenFolderCheckBox->MoveAfterInTabOrder(DownloadButton);
 
     SetSizer(LayoutGrid);
-    // With the usual text the content fits the laid-out client size; larger text grows the dialog
-    // to hold it all.
-    wxSize clientSize = Scaled(GetClientSize(), scale);
-    clientSize.IncTo(LayoutGrid->CalcMin());
-    SetClientSize(clientSize);
+    SetClientSize(SizeControlsFor(DisplayScale(*this)));
     Layout();
+    Bind(wxEVT_DPI_CHANGED, &quillonDialog::OnDpiChanged, this);
 
     Connect(ID_BUTTON1, wxEVT_BUTTON, wxCommandEventHandler(quillonDialog::OnDownloadClick));
 
@@ -110,6 +111,48 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     platform::SetAccessibleName(*UrlText, _("URL"));
     platform::SetAccessibleName(*FolderPicker->GetTextCtrl(), _("Folder"));
     platform::SetAccessibleName(*ProgressGauge, _("Download progress"));
+}
+
+wxSize quillonDialog::SizeControlsFor(double displayScale)
+{
+    // The controls' text, which the toolkit sets for the display each control is on.
+    const double scale = LayoutScale(displayScale, UrlText->GetCharHeight());
+    auto& grid = static_cast<wxGridBagSizer&>(*GetSizer());
+    grid.SetEmptyCellSize(Scaled(LaidOutEmptyCellSize, scale));
+    SetBorders(grid, Scaled(LaidOutCellBorder, scale));
+
+    // The fields are as tall as their laid-out height, the toolkit's best height or their text
+    // needs, whichever is most.
+    const wxSize urlSize = Scaled(LaidOutUrlSize, scale);
+    UrlText->SetMinSize(wxSize(urlSize.x, FieldHeight(urlSize.y, UrlText->GetBestSize().y, UrlText->GetCharHeight())));
+    // Only the folder field's text needs its height; the Browse button beside it fits its label in less.
+    const wxSize pickerSize = Scaled(LaidOutPickerSize, scale);
+    wxTextCtrl& folderField = *FolderPicker->GetTextCtrl();
+    const int folderFieldHeight = FieldHeight(pickerSize.y, folderField.GetBestSize().y, folderField.GetCharHeight());
+    folderField.SetMinSize(wxSize(wxDefaultCoord, folderFieldHeight));
+    FolderPicker->SetMinSize(wxSize(pickerSize.x, folderFieldHeight));
+    ProgressGauge->SetMinSize(Scaled(LaidOutGaugeSize, scale));
+
+    // With the usual text the content fits the laid-out client size; larger text grows the dialog
+    // to hold it all.
+    wxSize clientSize = Scaled(LaidOutClientSize, scale);
+    clientSize.IncTo(grid.CalcMin());
+    return clientSize;
+}
+
+// The toolkit has already given the controls the new display's fonts. A maximised dialog takes the
+// place the system offers; otherwise it keeps its centre, which is on the new display.
+void quillonDialog::OnDpiChanged(wxDPIChangedEvent& event)
+{
+    const wxSize clientSize = SizeControlsFor(DisplayScale(event.GetNewDPI().y));
+    if (IsMaximized()) {
+        event.Skip();
+        return;
+    }
+    const wxRect before = GetRect();
+    SetClientSize(clientSize);
+    Layout();
+    Move(before.GetPosition() + (before.GetSize() - GetSize()) / 2);
 }
 
 quillonDialog::~quillonDialog() = default;

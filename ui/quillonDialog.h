@@ -30,6 +30,10 @@ public:
     static const wxWindowID ID_GAUGE1;
 
 private:
+    // Sizes the controls for a display of this scale and for their text; returns the client size
+    // that holds them.
+    wxSize SizeControlsFor(double displayScale);
+    void OnDpiChanged(wxDPIChangedEvent& event);
     void OnDownloadClick(wxCommandEvent& event);
     void ShowBusyLayout();
     void ShowNormalLayout();

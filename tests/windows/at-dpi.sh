@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine with the display set to the given dots per inch (96 is 100 %,
+# 144 is 150 %), in a Wine prefix of its own beside the suite's, with a Wine server of its own: the
+# setting is read when a server starts, and the suite's server stays as it is.
+# Usage: at-dpi.sh DPI PROGRAM.exe [ARGUMENT...]
+set -euo pipefail
+dpi="$1"
+shift
+export WINEPREFIX="${WINEPREFIX:?run inside the Windows suite}-${dpi}dpi"
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# What Wine starts in the background holds no pipe that the caller reads to its end.
+wineboot --init </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+wineserver -k || true
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1
+wine "$@" | sed -u 's/\r$//'
