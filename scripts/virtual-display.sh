@@ -21,6 +21,9 @@ end_display() {
   rm -rf "$work"
 }
 trap end_display EXIT
+# A stopped run still ends its display.
+trap 'exit 143' TERM HUP
+trap 'exit 130' INT
 
 # Only holders of this cookie may connect. The server reads every cookie in the file, whatever
 # display it names; clients look it up under the display's own number, added once that is known.
