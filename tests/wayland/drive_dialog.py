@@ -24,6 +24,9 @@ import pyatspi
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from accessibility import application_of, control, descendants, wait_for  # noqa: E402
+
 STAND_IN = """#!/bin/sh
 printf '%s\\n' "$@" > "${0%/*}/arguments.tmp" && mv "${0%/*}/arguments.tmp" "${0%/*}/arguments"
 """
@@ -35,35 +38,6 @@ INPUT_ERRORS = [
 ]
 
 
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = condition()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
-
-
-def descendants(node):
-    for child in node:
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def application_of(pid):
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.get_process_id() == pid and application.childCount:
-            return application
-    return None
-
-
-def find(node, role, name):
-    return next((child for child in descendants(node)
-                 if child.getRoleName() == role and child.name == name), None)
-
-
 def showing(node):
     states = node.getState()
     return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_SENSITIVE)
@@ -72,7 +46,7 @@ def showing(node):
 def dialog_is_back(application):
     """The dialog ready for the next download: its window alone, Download shown and usable."""
     windows = [window for window in application if window is not None]
-    button = find(application, "push button", "Download")
+    button = control(application, "push button", "Download")
     return len(windows) == 1 and button is not None and showing(button)
 
 
@@ -103,8 +77,8 @@ class CompositorKeyboard:
 
 
 def fill_in(application, address, folder):
-    find(application, "text", "URL").queryEditableText().setTextContents(address)
-    find(application, "text", "Folder").queryEditableText().setTextContents(folder)
+    control(application, "text", "URL").queryEditableText().setTextContents(address)
+    control(application, "text", "Folder").queryEditableText().setTextContents(folder)
 
 
 def check_input_error(application, keyboard, text):
@@ -113,20 +87,20 @@ def check_input_error(application, keyboard, text):
     keyboard.press(XK.XK_Super_L, XK.XK_Tab)
     frame = next(window for window in application if window is not None)
     wait_for(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 10, "the dialog's window active")
-    find(application, "push button", "Download").queryComponent().grabFocus()
+    control(application, "push button", "Download").queryComponent().grabFocus()
     time.sleep(0.3)
     keyboard.press(XK.XK_space)
 
     def the_box():
         for window in application:
-            if window is not None and window.getRoleName() == "alert" and find(window, "label", text):
+            if window is not None and window.getRoleName() == "alert" and control(window, "label", text):
                 return window
         return None
     box = wait_for(the_box, 20, f'the box "{text}"')
-    if find(box, "label", "Error") is None:
+    if control(box, "label", "Error") is None:
         raise AssertionError(f'the box "{text}" has no caption "Error": '
                              f"{[child.name for child in descendants(box)]}")
-    find(box, "push button", "OK").queryAction().doAction(0)
+    control(box, "push button", "OK").queryAction().doAction(0)
     wait_for(lambda: dialog_is_back(application), 20, f'the dialog after the box "{text}"')
 
 
@@ -167,7 +141,7 @@ def main():
                 raise AssertionError("the downloader ran although the input was refused")
 
             fill_in(application, URL, folder)
-            find(application, "push button", "Download").queryAction().doAction(0)
+            control(application, "push button", "Download").queryAction().doAction(0)
             wait_for(lambda: os.path.exists(arguments), 30, "the downloader")
             wait_for(lambda: dialog_is_back(application), 30, "the dialog after the download")
             with open(arguments, encoding="utf-8") as record:
@@ -177,7 +151,7 @@ def main():
                 raise AssertionError(f"the downloader got {received}\n  expected {expected}")
 
             # The close box of the window's title bar, which GTK draws itself on Wayland.
-            find(application, "push button", "Close").queryAction().doAction(0)
+            control(application, "push button", "Close").queryAction().doAction(0)
             status = process.wait(timeout=20)
             if status != 255:
                 raise AssertionError(f"closed, the program ended with {status}, not 255")
