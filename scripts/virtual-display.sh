@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual display (Xvfb) of its own, and ends the display afterwards.
-# Usage: virtual-display.sh COMMAND [ARGUMENT...]
+# Usage: [SCREEN=WIDTHxHEIGHTxDEPTH] virtual-display.sh COMMAND [ARGUMENT...]  (1280x1024x24 by default)
 #
 # -noreset: an X server that may reset does so whenever its last client disconnects, and breaks
 # every connection that arrives meanwhile. A test that runs a short X client (a check, the
@@ -31,7 +31,7 @@ cookie="$(mcookie)"
 touch "$work/server-auth" "$work/client-auth"
 xauth -q -f "$work/server-auth" add :0 . "$cookie"
 mkfifo "$work/display-number"
-Xvfb -displayfd 3 -noreset -nolisten tcp -auth "$work/server-auth" -screen 0 1280x1024x24 \
+Xvfb -displayfd 3 -noreset -nolisten tcp -auth "$work/server-auth" -screen 0 "${SCREEN:-1280x1024x24}" \
   3>"$work/display-number" >"$work/xvfb.log" 2>&1 &
 server=$!
 if ! read -r -t 60 number <"$work/display-number"; then
