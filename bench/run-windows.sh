@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=build-windows-bench bash scripts/build-windows.sh -DBRINDLEWOOD_TESTS=OFF -DBRINDLEWOOD_BENCH=ON > /dev/null
 build_dir="$PWD/build-windows-bench"
-exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
+exec bash scripts/virtual-display.sh bash -c '
   set -euo pipefail
   source scripts/windows/wine-prefix.sh "$1"
   wine "$1/bench/startup_timer.exe" "$2" "Z:$1/brindlewood.exe" "Z:$1/bench/bare_dialog.exe"

@@ -13,10 +13,12 @@ set(installer_script ${CMAKE_SOURCE_DIR}/resources/installer/brindlewood.nsi)
 set(bundle_commands)
 set(bundle_define)
 set(bundled_files)
+set(staged_bundle)
 if(BRINDLEWOOD_BUNDLE_DIR)
   foreach(program yt-dlp.exe ffmpeg.exe ffprobe.exe)
     if(EXISTS ${BRINDLEWOOD_BUNDLE_DIR}/${program})
       list(APPEND bundled_files ${BRINDLEWOOD_BUNDLE_DIR}/${program})
+      list(APPEND staged_bundle ${package_stage}/Brindlewood/${program})
     endif()
   endforeach()
   if(NOT bundled_files)
@@ -26,16 +28,29 @@ if(BRINDLEWOOD_BUNDLE_DIR)
   set(bundle_define -DBUNDLE=${BRINDLEWOOD_BUNDLE_DIR})
 endif()
 
+# Every time the downloads carry is SOURCE_DATE_EPOCH (scripts/build-windows.sh sets it to the last
+# commit's time), so that the same commit makes the same bytes: the linker and strip write it into
+# the program's header, and the staged program gets it as its file time, which the zip (in UTC,
+# as zip writes local times) and the installer record. A new value relinks and repackages.
+string(TIMESTAMP source_date_epoch "%s" UTC)
+set(source_date_file ${CMAKE_BINARY_DIR}/source-date-epoch)
+file(CONFIGURE OUTPUT ${source_date_file} CONTENT "${source_date_epoch}\n")
+set(with_source_date ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch})
+set_target_properties(brindlewood PROPERTIES
+  CXX_LINKER_LAUNCHER "${with_source_date}"
+  LINK_DEPENDS ${source_date_file})
+
 add_custom_command(OUTPUT ${windows_installer} ${windows_archive}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_stage} ${windows_archive}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_stage}/Brindlewood
-  COMMAND ${CMAKE_STRIP} -o ${package_stage}/Brindlewood/brindlewood.exe $<TARGET_FILE:brindlewood>
+  COMMAND ${with_source_date} ${CMAKE_STRIP} -o ${package_stage}/Brindlewood/brindlewood.exe $<TARGET_FILE:brindlewood>
   ${bundle_commands}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${package_stage} ${ZIP} -q -r -X ${windows_archive} Brindlewood
+  COMMAND touch -d @${source_date_epoch} ${package_stage}/Brindlewood/brindlewood.exe ${staged_bundle} ${package_stage}/Brindlewood
+  COMMAND ${CMAKE_COMMAND} -E chdir ${package_stage} ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -r -X ${windows_archive} Brindlewood
   COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DPROGRAM=${package_stage}/Brindlewood/brindlewood.exe
           -DICON=${windows_icon} -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE ${bundle_define}
           -DOUTFILE=${windows_installer} ${installer_script}
-  DEPENDS brindlewood ${installer_script} ${windows_icon} ${bundled_files}
+  DEPENDS brindlewood ${installer_script} ${windows_icon} ${bundled_files} ${source_date_file}
   COMMENT "Making the Windows zip and installer"
   VERBATIM)
 add_custom_target(windows-packages ALL DEPENDS ${windows_installer} ${windows_archive})

@@ -234,8 +234,12 @@ void ForgetOnEnding(int slot)
     foldersToRemove[slot].claimed.store(false);
 }
 
+// Set once an ending has begun: a folder made after the cleanup's pass is removed by its maker.
+std::atomic<bool> ending{false};
+
 void CleanUpForEnding()
 {
+    ending.store(true);
     if (const pid_t group = groupToEnd.load(); group > 0)
         kill(-group, SIGKILL);
     for (FolderToRemove& folder : foldersToRemove)
@@ -670,6 +674,9 @@ PrivateFolder::PrivateFolder()
     if (mkdtemp(pattern.data())) {  // mode 0700
         path_ = wxString::FromUTF8(pattern);
         cleanupSlot_ = RemoveOnEnding(pattern);
+        // The program is ending on another thread, which may have passed over this folder already.
+        if (ending.load())
+            RemoveTreeAt(AT_FDCWD, pattern.c_str());
     } else {
         failure_ = {FolderFailure::Kind::TemporaryFolder, wxString::FromUTF8(parent), errno};
     }

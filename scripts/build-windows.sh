@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program on Debian: installs what is missing, builds libpng and the
 # toolkit (wxMSW, static) once into a cache outside the checkout, then the program, its tests and
-# its installer into build-windows/ (or $BUILD_DIR).
+# its installer into build-windows/ (or $BUILD_DIR), with a SHA256SUMS of the program, the
+# installer and the zip. They carry the last commit's time (SOURCE_DATE_EPOCH), not the clock's.
 # Usage: build-windows.sh [--toolkit-only] [--bundle FOLDER] [CMAKE OPTION...]
 # --bundle FOLDER: its yt-dlp.exe, ffmpeg.exe and ffprobe.exe, where present, go beside the program
 # in the installer and the zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows/toolkit.sh
+source scripts/source-date.sh
 
 toolkit_only=false
 bundle=()
@@ -36,3 +38,4 @@ cmake -S . -B "$build_dir" \
   -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "${bundle[@]}" "$@"
 cmake --build "$build_dir" --parallel "$(nproc)"
+(cd "$build_dir" && write_sha256sums . brindlewood.exe Brindlewood-*-setup.exe Brindlewood-*-windows.zip)

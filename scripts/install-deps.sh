@@ -13,7 +13,7 @@ case "${1:-}" in
     ;;
   --tests)
     packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi python3-xlib
-               desktop-file-utils appstream gettext)
+               desktop-file-utils appstream gettext weston)
     ;;
   --package)
     packages+=(dpkg-dev file lintian)

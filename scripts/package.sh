@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release into build-package/, and makes the Debian package
-# build-package/brindlewood_VERSION_ARCH.deb, checked with lintian.
+# build-package/brindlewood_VERSION_ARCH.deb, checked with lintian, and its SHA256SUMS. Every time
+# stamp in the package is the last commit's (SOURCE_DATE_EPOCH), so the same commit always makes
+# the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/source-date.sh
 bash scripts/install-deps.sh --package
 BUILD_DIR=build-package BUILD_TYPE=Release bash scripts/build.sh -DBRINDLEWOOD_TESTS=OFF
-(cd build-package && rm -f brindlewood_*.deb && cpack -G DEB)
+(cd build-package && rm -f brindlewood_*.deb SHA256SUMS && cpack -G DEB)
 package="$(ls build-package/brindlewood_*.deb)"
+write_sha256sums build-package "$(basename "$package")"
 # lintian warns when run as root, which CI machines are.
 lintian --fail-on error,warning "$package" 2> >(grep -v "running with root privileges" >&2)
 echo "$package"

@@ -6,5 +6,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh
 build_dir="${BUILD_DIR:-build-windows}"
-exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  bash scripts/windows/run-suite.sh "$build_dir"
+exec bash scripts/virtual-display.sh bash scripts/windows/run-suite.sh "$build_dir"

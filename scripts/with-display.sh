@@ -5,4 +5,4 @@ set -euo pipefail
 if [[ -n "${DISPLAY:-}" ]]; then
   exec "$@"
 fi
-exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$@"
+exec bash "$(dirname "$0")/virtual-display.sh" "$@"

@@ -23,6 +23,9 @@ from Xlib import X, display as xdisplay, protocol
 from Xlib.protocol import request
 from Xlib.ext import xtest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from accessibility import application_of, control, descendants, wait_for  # noqa: E402
+
 STAND_IN = """#!/bin/sh
 here=${0%/*}
 sleep 60 &
@@ -33,43 +36,12 @@ sleep 60
 QUESTION = "A download is running. Stop it and close Brindlewood?"
 
 
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = condition()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
-
-
 def is_running(pid):
     try:
         with open(f"/proc/{pid}/stat") as stat:
             return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
     except FileNotFoundError:
         return False
-
-
-def descendants(node):
-    for child in node:
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def application_of(pid):
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.get_process_id() == pid and application.childCount:
-            return application
-    return None
-
-
-def control(application, role, name):
-    for node in descendants(application):
-        if node.getRoleName() == role and node.name == name:
-            return node
-    return None
 
 
 def click(screen, node):

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds what users download twice, in two fresh clones of the last commit (in folders of
+# different names, a few seconds apart), and compares every artefact byte for byte. Names the ones
+# that differ and, when diffoscope is installed, shows why. Uncommitted changes are not built.
+# Usage: check-reproducible.sh [deb] [windows]   (both when none is named)
+# The Windows build reuses the toolkit in its cache folder, as every Windows build does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kinds=("$@")
+if ((${#kinds[@]} == 0)); then
+  kinds=(deb windows)
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/check-reproducible.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+clones=("$work/first" "$work/second-clone")
+
+# build KIND CLONE: makes the artefacts and prints their paths, relative to the clone.
+build() {
+  local kind="$1" clone="$2"
+  case "$kind" in
+    deb)
+      bash "$clone/scripts/package.sh" >&2
+      (cd "$clone" && printf '%s\n' build-package/*.deb build-package/SHA256SUMS)
+      ;;
+    windows)
+      bash "$clone/scripts/build-windows.sh" -DBRINDLEWOOD_TESTS=OFF >&2
+      (cd "$clone" && printf '%s\n' build-windows/brindlewood.exe build-windows/*-setup.exe \
+                         build-windows/*-windows.zip build-windows/SHA256SUMS)
+      ;;
+    *)
+      echo "unknown artefacts: $kind (deb or windows)" >&2
+      exit 2
+      ;;
+  esac
+}
+
+for clone in "${clones[@]}"; do
+  git clone --quiet --no-local . "$clone"
+done
+
+differing=()
+for kind in "${kinds[@]}"; do
+  artefacts=()
+  for clone in "${clones[@]}"; do
+    start=$SECONDS
+    build "$kind" "$clone" > "$work/artefacts"
+    mapfile -t artefacts < "$work/artefacts"
+    echo "built the $kind artefacts in $(basename "$clone") in $((SECONDS - start)) s" >&2
+  done
+  for artefact in "${artefacts[@]}"; do
+    if [[ ! -f "${clones[0]}/$artefact" || ! -f "${clones[1]}/$artefact" ]]; then
+      echo "MISSING: $artefact"
+      differing+=("$artefact")
+    elif cmp -s "${clones[0]}/$artefact" "${clones[1]}/$artefact"; then
+      echo "same bytes: $artefact"
+    else
+      echo "DIFFERS: $artefact"
+      differing+=("$artefact")
+      if command -v diffoscope >/dev/null; then
+        diffoscope --text - --max-report-size 200000 "${clones[0]}/$artefact" "${clones[1]}/$artefact" || true
+      fi
+    fi
+  done
+done
+
+if ((${#differing[@]} > 0)); then
+  echo "not reproducible: ${differing[*]}" >&2
+  exit 1
+fi
+echo "reproducible: every artefact of ${kinds[*]} is the same in both builds"

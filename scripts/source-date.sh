@@ -1,0 +1,19 @@
+# Sourced by the scripts that make what users download: every time stamp in it is the last
+# commit's time, not the build's clock, so that anyone can rebuild the same bytes
+# (SOURCE_DATE_EPOCH, as reproducible-builds.org defines it). A value already set is kept.
+# Also the helper that writes SHA256SUMS beside the artefacts.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+  if ! SOURCE_DATE_EPOCH="$(git -C "$(dirname "${BASH_SOURCE[0]}")" log -1 --format=%ct 2>/dev/null)"; then
+    echo "not a git checkout: set SOURCE_DATE_EPOCH for a reproducible build" >&2
+    SOURCE_DATE_EPOCH="$(date +%s)"
+  fi
+fi
+export SOURCE_DATE_EPOCH
+
+# write_sha256sums FOLDER FILE...: FOLDER/SHA256SUMS for the files (named relative to FOLDER),
+# in the format `sha256sum --check` reads.
+write_sha256sums() {
+  local folder="$1"
+  shift
+  (cd "$folder" && sha256sum -- "$@" > SHA256SUMS)
+}

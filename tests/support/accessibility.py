@@ -1,0 +1,38 @@
+"""What the Python tests that drive the program through AT-SPI share: waiting for a condition,
+and finding the program and its controls on the accessibility bus."""
+import time
+
+import pyatspi
+
+
+def wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def descendants(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def application_of(pid):
+    """The program's application on the bus, once its window is there."""
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.get_process_id() == pid and application.childCount:
+            return application
+    return None
+
+
+def control(node, role, name):
+    """The first control below the node with that role and name, or None."""
+    for child in descendants(node):
+        if child.getRoleName() == role and child.name == name:
+            return child
+    return None
