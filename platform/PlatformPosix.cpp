@@ -234,17 +234,30 @@ void ForgetOnEnding(int slot)
     foldersToRemove[slot].claimed.store(false);
 }
 
-// Set once an ending has begun: a folder made after the cleanup's pass is removed by its maker.
+// Once an ending has begun no private folder is made; one being made then is waited for, so that
+// the cleanup's pass finds it noted down. Its maker blocks signals meanwhile, so a signal handler never
+// waits for its own thread.
 std::atomic<bool> ending{false};
+std::atomic<int> foldersBeingMade{0};
 
 void CleanUpForEnding()
 {
     ending.store(true);
     if (const pid_t group = groupToEnd.load(); group > 0)
         kill(-group, SIGKILL);
-    for (FolderToRemove& folder : foldersToRemove)
-        if (folder.ready.load())
+    const timespec pause{0, 1000000};
+    for (int waited = 0; foldersBeingMade.load() > 0 && waited < 1000; ++waited)
+        nanosleep(&pause, nullptr);
+    // The thread that made a folder may be removing it at the same time: go on until it is gone.
+    for (FolderToRemove& folder : foldersToRemove) {
+        for (int attempt = 0; folder.ready.load() && attempt < 100; ++attempt) {
             RemoveTreeAt(AT_FDCWD, folder.path);
+            struct stat left {};
+            if (lstat(folder.path, &left) != 0)
+                break;
+            nanosleep(&pause, nullptr);
+        }
+    }
 }
 
 void EndAsTheSignalAsks(int signalNumber)
@@ -671,15 +684,16 @@ PrivateFolder::PrivateFolder()
     sigset_t all, saved;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &saved);
-    if (mkdtemp(pattern.data())) {  // mode 0700
+    foldersBeingMade.fetch_add(1);
+    if (ending.load()) {
+        failure_ = {FolderFailure::Kind::TemporaryFolder, wxString::FromUTF8(parent), ECANCELED};
+    } else if (mkdtemp(pattern.data())) {  // mode 0700
         path_ = wxString::FromUTF8(pattern);
         cleanupSlot_ = RemoveOnEnding(pattern);
-        // The program is ending on another thread, which may have passed over this folder already.
-        if (ending.load())
-            RemoveTreeAt(AT_FDCWD, pattern.c_str());
     } else {
         failure_ = {FolderFailure::Kind::TemporaryFolder, wxString::FromUTF8(parent), errno};
     }
+    foldersBeingMade.fetch_sub(1);
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
