@@ -120,6 +120,9 @@ struct Pipe {
 
 // The child starts with default signal handling and nothing blocked, whatever this process or the
 // calling thread has set up; its standard input is /dev/null.
+// What a child starts with at its default action, whatever this program has set up for itself.
+constexpr int SignalsAtDefaultInChildren[] = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD};
+
 class SpawnSetup {
 public:
     SpawnSetup()
@@ -129,11 +132,11 @@ public:
         sigset_t none, defaults;
         sigemptyset(&none);
         sigemptyset(&defaults);
-        for (int signalNumber : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
+        for (int signalNumber : SignalsAtDefaultInChildren)
             sigaddset(&defaults, signalNumber);
         posix_spawnattr_setsigmask(&attributes_, &none);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
-        posix_spawnattr_setflags(&attributes_, flags_);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     SpawnSetup(const SpawnSetup&) = delete;
@@ -157,7 +160,6 @@ public:
 private:
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attributes_;
-    short flags_ = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 };
 
 // Removes a folder and everything in it, never following a link, with only calls that are safe in a
@@ -335,6 +337,14 @@ public:
     void Ended() { groupToEnd.store(0); }
 };
 
+int Collect(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 // The child's side of SpawnDownloader, between fork and exec: only calls that are safe there.
 [[noreturn]] void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd,
                                    int reportFd, pid_t parent)
@@ -344,7 +354,7 @@ public:
         (void)!write(reportFd, &error, sizeof error);
         _exit(127);
     };
-    for (int signalNumber : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
+    for (int signalNumber : SignalsAtDefaultInChildren)
         signal(signalNumber, SIG_DFL);
     setpgid(0, 0);
     // The kernel ends the downloader when the thread that started it ends, even when this program is
@@ -394,9 +404,7 @@ int SpawnDownloader(pid_t& pid, const std::vector<std::string>& argv, const std:
     while ((count = read(report.read.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
     }
     if (count == static_cast<ssize_t>(sizeof error)) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        Collect(pid);
         return error;
     }
     return 0;
@@ -485,13 +493,6 @@ void WaitReading(pid_t pid, FileDescriptor& output, FileDescriptor& errors, Firs
     tail.Finish();
 }
 
-int Collect(pid_t pid)
-{
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
 
 // 0 when the path names an existing folder, otherwise why not (ENOENT, ENOTDIR, ...).
 int FolderError(const std::string& path)
