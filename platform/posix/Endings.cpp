@@ -1,0 +1,52 @@
+#include "platform/posix/Endings.h"
+
+#include "platform/posix/Desktop.h"
+#include "platform/posix/SignalSafe.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+
+namespace platform::posix {
+
+namespace {
+
+extern "C" void OnExit() { CleanUpForEnding(); }
+
+}  // namespace
+
+void CleanUpOnEnding()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        std::atexit(OnExit);
+        CleanUpWhenDisplayIsLost();
+        struct sigaction handler {};
+        handler.sa_handler = OnEndingSignal;
+        sigemptyset(&handler.sa_mask);
+        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT}) {
+            struct sigaction current {};
+            if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+                sigaction(signalNumber, &handler, nullptr);
+        }
+    });
+}
+
+EndingsEndTheDownloader::EndingsEndTheDownloader()
+{
+    CleanUpOnEnding();
+    SetGroupToEnd(GroupBeingStarted);
+}
+
+void EndingsEndTheDownloader::Started(pid_t group)
+{
+    SetGroupToEnd(group);
+    if (const int signalNumber = TakeSignalWhileStarting()) {
+        CleanUpForEnding();
+        EndAsTheSignalAsks(signalNumber);
+    }
+}
+
+void EndingsEndTheDownloader::Ended() { SetGroupToEnd(0); }
+
+}  // namespace platform::posix

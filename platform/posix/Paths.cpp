@@ -1,0 +1,135 @@
+// Folders and paths: the user's home and settings folders, absolute paths, and whether two paths
+// name one folder.
+#include "platform/Platform.h"
+#include "platform/posix/Paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+const wxChar PathSeparator = wxT('/');
+
+namespace posix {
+
+std::string ToBytes(const wxString& text) { return std::string(text.utf8_str()); }
+
+std::string HomeFolderBytes()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}
+
+int AbsolutePath(const wxString& path, std::string& absolute)
+{
+    const std::string bytes = ToBytes(path);
+    if (!bytes.empty() && bytes[0] == '/') {
+        absolute = bytes;
+        return 0;
+    }
+    std::unique_ptr<char, decltype(&std::free)> workingFolder(getcwd(nullptr, 0), &std::free);
+    if (!workingFolder)
+        return errno;
+    absolute = std::string(workingFolder.get()) + "/" + bytes;
+    return 0;
+}
+
+int FolderError(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+int MakeFolders(const std::string& path)
+{
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (end == std::string::npos)
+            return FolderError(path);
+    }
+}
+
+namespace {
+
+// The path with links resolved as far as folders exist, and "." and ".." folded in the rest.
+std::string ResolvedPath(const std::string& absolute)
+{
+    std::string existing = absolute;
+    std::vector<std::string> rest;
+    for (;;) {
+        if (std::unique_ptr<char, decltype(&std::free)> real(realpath(existing.c_str(), nullptr), &std::free); real) {
+            std::string resolved = real.get();
+            for (const std::string& name : rest) {
+                if (name.empty() || name == ".")
+                    continue;
+                if (name == "..")
+                    resolved.erase(std::max<std::size_t>(resolved.rfind('/'), 1));
+                else
+                    resolved += (resolved == "/" ? "" : "/") + name;
+            }
+            return resolved;
+        }
+        const std::size_t slash = existing.rfind('/');
+        if (slash == std::string::npos || existing == "/")
+            return absolute;
+        rest.insert(rest.begin(), existing.substr(slash + 1));
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+    }
+}
+
+}  // namespace
+
+}  // namespace posix
+
+using namespace posix;
+
+wxString HomeFolder() { return wxString::FromUTF8(HomeFolderBytes()); }
+
+wxString WholeFolder(const wxString& folder) { return folder; }
+
+wxString WithoutSurroundingQuotes(const wxString& folder) { return folder; }
+
+// As the downloaders themselves read it: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config.
+std::vector<wxString> UserConfigurationFolders()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && configHome[0] == '/')
+        return {wxString::FromUTF8(configHome)};
+    const std::string home = HomeFolderBytes();
+    if (home.empty())
+        return {};
+    return {wxString::FromUTF8(home + "/.config")};
+}
+
+std::vector<wxString> SystemConfigurationFolders() { return {wxT("/etc")}; }
+
+bool SameFolder(const wxString& first, const wxString& second)
+{
+    std::string a, b;
+    if (AbsolutePath(first, a) != 0 || AbsolutePath(second, b) != 0)
+        return false;
+    struct stat infoA {}, infoB {};
+    if (stat(a.c_str(), &infoA) == 0 && stat(b.c_str(), &infoB) == 0)
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    return ResolvedPath(a) == ResolvedPath(b);
+}
+
+bool IsFile(const wxString& path)
+{
+    struct stat info {};
+    return stat(ToBytes(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace platform

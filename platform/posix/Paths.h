@@ -1,0 +1,25 @@
+// Paths as the system takes them: bytes, made absolute from the working folder by its own name.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+namespace platform::posix {
+
+std::string ToBytes(const wxString& text);
+
+// $HOME, or the user's entry in the password database; empty when neither names a folder.
+std::string HomeFolderBytes();
+
+// The working folder's name need not be valid text, so a relative path is joined to it byte for byte.
+// Returns 0, or why the working folder cannot be named (it may have been removed).
+int AbsolutePath(const wxString& path, std::string& absolute);
+
+// 0 when the path names an existing folder, otherwise why not (ENOENT, ENOTDIR, ...).
+int FolderError(const std::string& path);
+
+// Like `mkdir -p`: returns 0, or the error that kept a folder of the path from being made.
+int MakeFolders(const std::string& path);
+
+}  // namespace platform::posix

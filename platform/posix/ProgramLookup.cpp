@@ -1,0 +1,74 @@
+// Finding the downloader, and what a user without one reads.
+#include "platform/Platform.h"
+#include "platform/posix/ProgramLookup.h"
+
+#include "platform/posix/Paths.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace posix {
+
+namespace {
+
+std::string DirectoryOfThisProgram()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    const std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.rfind('/'));
+}
+
+}  // namespace
+
+std::vector<wxString> SearchPathDirectories()
+{
+    const char* path = std::getenv("PATH");
+    return AbsoluteSearchFolders(path ? wxString::FromUTF8(path) : wxString(), wxT(':'),
+                                 [](const wxString& entry) { return entry[0] == wxT('/'); });
+}
+
+Candidate Probe(const wxString& path)
+{
+    struct stat info {};
+    const std::string bytes = ToBytes(path);
+    if (stat(bytes.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Candidate::Missing;
+    return access(bytes.c_str(), X_OK) == 0 ? Candidate::Runnable : Candidate::NotRunnable;
+}
+
+int NotFoundError(const ProgramSearchResult& found) { return found.sawNotRunnable ? EACCES : ENOENT; }
+
+}  // namespace posix
+
+using namespace posix;
+
+wxString MissingDownloaderAdvice()
+{
+    return wxT("Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the "
+               "package yt-dlp (sudo apt install yt-dlp), then click Download again.");
+}
+
+// The downloader writes in the locale's encoding, UTF-8 on these systems.
+std::vector<wxString> DownloaderOutputOptions() { return {}; }
+
+bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
+{
+    const ProgramSearchResult found = SearchForDownloader(wxString::FromUTF8(DirectoryOfThisProgram()),
+                                                          SearchPathDirectories(), wxString(), PathSeparator, Probe);
+    if (found.path.empty()) {
+        failure = {DownloaderProgramName(wxString()), NotFoundError(found)};
+        return false;
+    }
+    downloader = {found.path, found.name};
+    return true;
+}
+
+}  // namespace platform
