@@ -2,7 +2,7 @@
 // parser, how its end is reported, which program is found (and where it is never looked for), and
 // how folders are made absolute and opened.
 #include "platform/Platform.h"
-#include "platform/WindowsLinks.h"
+#include "platform/windows/FolderLinks.h"
 #include "support/StandInsWindows.h"
 #include "support/WxText.h"
 #include "ui/DownloadRequest.h"

@@ -1,4 +1,4 @@
-#include "platform/WindowsLinks.h"
+#include "platform/windows/FolderLinks.h"
 
 #include <winioctl.h>
 
