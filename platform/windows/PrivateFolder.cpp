@@ -4,31 +4,46 @@
 #include "platform/Platform.h"
 #include "platform/windows/FolderLinks.h"
 #include "platform/windows/Paths.h"
+#include "platform/windows/PrivateAccess.h"
 
 #include <windows.h>
 
 #include <random>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Like `mkdir -p`: returns 0, or the error that kept a folder of the path from being made. The
-// root of the path (a drive or a UNC share) is never made.
-DWORD MakeFolders(const wxString& path)
+// Like `mkdir -p` for a whole path: returns 0, or the error that kept a folder of the path from
+// being made. The root of the path (a drive or a UNC share) is never made. Each folder made is
+// added to `made`, parents first.
+DWORD MakeFolders(const wxString& whole, std::vector<wxString>& made)
 {
-    std::size_t start = HasDrive(path) ? 3 : 0;
-    if (path.StartsWith(wxT("\\\\")) || path.StartsWith(wxT("//"))) {
-        const std::size_t share = path.find_first_of(wxT("\\/"), 2);
-        start = share == wxString::npos ? path.length() : path.find_first_of(wxT("\\/"), share + 1);
+    std::size_t start = HasDrive(whole) ? 3 : 0;
+    if (whole.StartsWith(wxT("\\\\"))) {
+        const std::size_t share = whole.find(wxT('\\'), 2);
+        start = share == wxString::npos ? whole.length() : whole.find(wxT('\\'), share + 1);
     }
-    for (std::size_t end = path.find_first_of(wxT("\\/"), start);; end = path.find_first_of(wxT("\\/"), end + 1)) {
-        const wxString prefix = path.substr(0, end);
-        if (!prefix.empty() && !CreateDirectoryW(prefix.wc_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return GetLastError();
+    for (std::size_t end = whole.find(wxT('\\'), start);; end = whole.find(wxT('\\'), end + 1)) {
+        const wxString prefix = whole.substr(0, end);
+        if (!prefix.empty() && !prefix.EndsWith(wxT("\\"))) {
+            if (CreateDirectoryW(ExtendedLengthPath(prefix).wc_str(), nullptr))
+                made.push_back(prefix);
+            else if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return GetLastError();
+        }
         if (end == wxString::npos)
-            return FolderError(path);
+            return FolderError(whole);
     }
+}
+
+// Removes what MakeFolders made, the deepest first, as long as each is still empty: a folder for a
+// download that never ran is left behind by nobody.
+void RemoveMadeFolders(const std::vector<wxString>& made)
+{
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+        RemoveDirectoryW(ExtendedLengthPath(*folder).wc_str());
 }
 
 // The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax, so the
@@ -72,15 +87,21 @@ void RemoveTree(const wxString& folder)
 
 }  // namespace
 
-// Made inside the user's temporary folder, which only that user (and the administrators) may enter.
+// Made inside the user's temporary folder with an access list of its own: only that user, SYSTEM
+// and the administrators may enter it, whoever else may write in the temporary folder.
 PrivateFolder::PrivateFolder()
 {
+    const wxString base = FolderForPrivateFolders();
+    PrivateAccess access;
+    if (!access.Attributes()) {
+        failure_ = {FolderFailure::Kind::TemporaryFolder, base, static_cast<int>(access.Error())};
+        return;
+    }
     std::random_device seed;
     std::mt19937 random(seed());
-    const wxString base = FolderForPrivateFolders();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const wxString candidate = JoinPath(base, wxString::Format(wxT("brindlewood-%08x"), random()));
-        if (CreateDirectoryW(candidate.wc_str(), nullptr)) {
+        if (CreateDirectoryW(candidate.wc_str(), access.Attributes())) {
             path_ = candidate;
             failure_ = FolderFailure();
             return;
@@ -97,14 +118,17 @@ PrivateFolder::~PrivateFolder()
         RemoveTree(path_);
 }
 
-// A junction where it can be one; see WindowsLinks.h.
+// A junction where it can be one; see FolderLinks.h.
 wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
 {
     const wxString link = JoinPath(path_, name);
-    const wxString folder = AbsoluteFolder(target);
-    errorCode = static_cast<int>(MakeFolders(folder));
+    const wxString folder = WholePath(target);
+    std::vector<wxString> made;
+    errorCode = static_cast<int>(MakeFolders(folder, made));
     if (errorCode == 0)
         errorCode = static_cast<int>(MakeFolderLink(link, folder));
+    if (errorCode != 0)
+        RemoveMadeFolders(made);
     return errorCode == 0 ? link : wxString();
 }
 
