@@ -61,9 +61,9 @@ struct Downloader {
 wxString HomeFolder();
 
 // Looks for `youtube-dl` next to this program and then on the search path, never in the working
-// directory; where there is none, for its successor `yt-dlp`. On Windows either one beside this
-// program wins over both on the search path. Returns false and fills `failure` when neither can be
-// run.
+// directory; where there is none, for its successor `yt-dlp`. On Windows, where both are single
+// files a user drops into folders, `yt-dlp` is looked for first, in the same places, and the
+// failure names it. Returns false and fills `failure` when neither can be run.
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure);
 
 // What a user who has no downloader reads after the system's reason: which program to get, where
@@ -74,10 +74,11 @@ wxString MissingDownloaderAdvice();
 // where it does so already.
 std::vector<wxString> DownloaderOutputOptions();
 
-// The folder as the downloader must be given it. On Windows a relative folder, and one that depends
-// on a drive's current folder ("C:Videos", "\Videos"), is made whole here from this program's
-// working folder: the downloader would take it from its own. Elsewhere it is returned unchanged (a
-// relative folder is then reached through a link).
+// The folder as the downloader must be given it. On Windows it is made whole here as Windows makes
+// a folder: "%NAME%" of a variable that exists expanded, a relative folder and one that depends on a
+// drive's current folder ("C:Videos", "\Videos") taken from this program's working folder (the
+// downloader would take it from its own), and the dots and blanks that end a name dropped. Elsewhere
+// it is returned unchanged (a relative folder is then reached through a link).
 wxString WholeFolder(const wxString& folder);
 
 // The folder without the double quotes that surround a pasted path on Windows, where a name may
@@ -95,6 +96,8 @@ bool IsFile(const wxString& path);
 
 // True when both paths name the same folder, the one or the other perhaps not made yet: each is
 // made absolute from this program's working folder, and links are followed as far as folders exist.
+// On Windows a folder the system does not resolve within a few seconds (a share that does not
+// answer) is the same as no other. Safe to call from any thread.
 bool SameFolder(const wxString& first, const wxString& second);
 
 // A fresh, empty folder only this user can enter, for the downloader to run in: nothing that a

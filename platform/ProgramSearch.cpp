@@ -49,23 +49,46 @@ ProgramSearchResult SearchFolders(const std::vector<wxString>& folders, const wx
     return result;
 }
 
-wxString DownloaderProgramName(const wxString& programSuffix) { return DownloaderName + programSuffix; }
+namespace {
 
-ProgramSearchResult SearchForDownloader(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
-                                        const wxString& programSuffix, wxChar separator,
-                                        const std::function<Candidate(const wxString&)>& probe)
+// Every folder for the first name, then every folder for the second.
+ProgramSearchResult SearchInOrder(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
+                                  const wxString& firstName, const wxString& secondName, const wxString& programSuffix,
+                                  wxChar separator, const std::function<Candidate(const wxString&)>& probe)
 {
     std::vector<wxString> folders;
     if (!ownFolder.empty())
         folders.push_back(ownFolder);
     folders.insert(folders.end(), searchFolders.begin(), searchFolders.end());
 
-    ProgramSearchResult downloader = SearchFolders(folders, DownloaderName, programSuffix, separator, probe);
-    if (!downloader.path.empty())
-        return downloader;
-    ProgramSearchResult successor = SearchFolders(folders, DownloaderSuccessorName, programSuffix, separator, probe);
-    successor.sawNotRunnable = successor.sawNotRunnable || downloader.sawNotRunnable;
-    return successor;
+    ProgramSearchResult first = SearchFolders(folders, firstName, programSuffix, separator, probe);
+    if (!first.path.empty())
+        return first;
+    ProgramSearchResult second = SearchFolders(folders, secondName, programSuffix, separator, probe);
+    second.sawNotRunnable = second.sawNotRunnable || first.sawNotRunnable;
+    return second;
+}
+
+}  // namespace
+
+wxString DownloaderProgramName(const wxString& programSuffix) { return DownloaderName + programSuffix; }
+
+wxString SuccessorProgramName(const wxString& programSuffix) { return DownloaderSuccessorName + programSuffix; }
+
+ProgramSearchResult SearchForDownloader(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
+                                        const wxString& programSuffix, wxChar separator,
+                                        const std::function<Candidate(const wxString&)>& probe)
+{
+    return SearchInOrder(ownFolder, searchFolders, DownloaderName, DownloaderSuccessorName, programSuffix, separator,
+                         probe);
+}
+
+ProgramSearchResult SearchForSuccessorFirst(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
+                                            const wxString& programSuffix, wxChar separator,
+                                            const std::function<Candidate(const wxString&)>& probe)
+{
+    return SearchInOrder(ownFolder, searchFolders, DownloaderSuccessorName, DownloaderName, programSuffix, separator,
+                         probe);
 }
 
 }  // namespace platform

@@ -31,6 +31,8 @@ ProgramSearchResult SearchFolders(const std::vector<wxString>& folders, const wx
 
 // The downloader's own name, with the system's suffix for programs, as the user would type it.
 wxString DownloaderProgramName(const wxString& programSuffix);
+// The same for the maintained successor, yt-dlp, which is what a user who has neither should get.
+wxString SuccessorProgramName(const wxString& programSuffix);
 
 // The downloader by its own name, then by its successor's (Debian ships youtube-dl as an empty
 // package that installs only yt-dlp, which takes the same arguments), in `ownFolder` and then
@@ -38,5 +40,12 @@ wxString DownloaderProgramName(const wxString& programSuffix);
 ProgramSearchResult SearchForDownloader(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
                                         const wxString& programSuffix, wxChar separator,
                                         const std::function<Candidate(const wxString&)>& probe);
+
+// The successor by its name in `ownFolder` and then `searchFolders`, and the downloader by its own
+// name only where no successor is found anywhere: where both are single files a user drops into
+// folders (Windows), an old youtube-dl left in one folder must not win over the yt-dlp in another.
+ProgramSearchResult SearchForSuccessorFirst(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
+                                            const wxString& programSuffix, wxChar separator,
+                                            const std::function<Candidate(const wxString&)>& probe);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 namespace {
 
@@ -225,5 +226,11 @@ wxString DecodeOutputLine(const std::string& bytes)
     const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (!text.empty() || bytes.empty())
         return text;
+    // A downloader that ignored --encoding wrote in the system's code page for programs: the ANSI
+    // code page on Windows, the locale's elsewhere.
+    const wxCSConv system(wxFONTENCODING_SYSTEM);
+    if (system.IsOk())
+        if (const wxString inCodePage(bytes.data(), system, bytes.size()); !inCodePage.empty())
+            return inCodePage;
     return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
 }

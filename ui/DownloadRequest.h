@@ -97,6 +97,6 @@ void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& link,
 // What the user reads after a run that did not succeed, or nothing after a successful one.
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome);
 
-// A line of a program's output as text: UTF-8 when it is, otherwise read as Latin-1 so that no byte
-// is dropped.
+// A line of a program's output as text: UTF-8 when it is, otherwise in the system's code page for
+// programs where it reads as one, otherwise as Latin-1 so that no byte is dropped.
 wxString DecodeOutputLine(const std::string& bytes);

@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
 #include <wx/gbsizer.h>
@@ -16,6 +17,8 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 const wxWindowID quillonDialog::ID_TEXTCTRL1 = wxNewId();
 const wxWindowID quillonDialog::ID_BUTTON1 = wxNewId();
@@ -46,6 +49,19 @@ bool UserWantsToStopAndClose()
     const wxString question = wxT("A download is running. Stop it and close Brindlewood?");
     const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE;
     return wxMessageBox(FitForScreen(question), _("Brindlewood"), style) == wxYES;
+}
+
+// Moves the window as little as it takes to lie within the work area of the display it is on, as
+// far as it fits there.
+void KeepWithinWorkArea(wxWindow& window)
+{
+    const int shownOn = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(shownOn == wxNOT_FOUND ? 0u : static_cast<unsigned>(shownOn)).GetClientArea();
+    const wxRect rect = window.GetRect();
+    const int x = std::max(area.x, std::min(rect.x, area.GetRight() + 1 - rect.width));
+    const int y = std::max(area.y, std::min(rect.y, area.GetBottom() + 1 - rect.height));
+    if (x != rect.x || y != rect.y)
+        window.Move(x, y);
 }
 
 void SetBorders(wxSizer& sizer, int border)
@@ -103,6 +119,9 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     SetSizer(LayoutGrid);
     SetClientSize(SizeControlsFor(DisplayScale(*this)));
     Layout();
+    // Where the system would place it, a dialog scaled for a high-density display may reach past the
+    // screen's edge; centred, it is kept within the work area.
+    CentreOnScreen();
     Bind(wxEVT_DPI_CHANGED, &quillonDialog::OnDpiChanged, this);
 
     Connect(ID_BUTTON1, wxEVT_BUTTON, wxCommandEventHandler(quillonDialog::OnDownloadClick));
@@ -153,13 +172,17 @@ void quillonDialog::OnDpiChanged(wxDPIChangedEvent& event)
     SetClientSize(clientSize);
     Layout();
     Move(before.GetPosition() + (before.GetSize() - GetSize()) / 2);
+    KeepWithinWorkArea(*this);
 }
 
 quillonDialog::~quillonDialog() = default;
 
 void quillonDialog::OnDownloadClick(wxCommandEvent&)
 {
-    const wxString folder = platform::WithoutSurroundingQuotes(TrimmedField(FolderPicker->GetPath()));
+    // The field's text as typed or pasted: the picker's own path has been through wxFileName, which
+    // takes a pasted "C:\My Videos" with its quotes for a relative folder and drops the colon.
+    const wxString folder =
+        platform::WithoutSurroundingQuotes(TrimmedField(FolderPicker->GetTextCtrl()->GetValue()));
     const wxString address = TrimmedField(UrlText->GetValue());
     if (const auto problem = CheckDownloadInput(folder, address)) {
         ShowError(*problem);
@@ -170,18 +193,22 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(NoHomeFolderText());
         return;
     }
-    if (IsDownloaderSettingsFolder(*target)) {
-        ShowError(SettingsFolderText(*target));
-        return;
-    }
 
     // The busy layout hides the button that usually has the focus; it gets it back afterwards.
     wxWindow* const focused = FindFocus();
     ShowBusyLayout();
     DownloadResult result;
+    bool settingsFolder = false;
     platform::DownloaderStop stop;
+    // Comparing the folder with the downloader's settings folders opens it and its parents: on a
+    // network share that does not answer, that waits as long as the system waits for the share.
     RunWhileBusy(
-        *ProgressGauge, [&] { result = RunDownload(*target, address, stop); },
+        *ProgressGauge,
+        [&] {
+            settingsFolder = IsDownloaderSettingsFolder(*target);
+            if (!settingsFolder)
+                result = RunDownload(*target, address, stop);
+        },
         [&stop] {
             if (UserWantsToStopAndClose())
                 stop.Request();
@@ -193,7 +220,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         return;
     }
     // A failed download has nothing to show in the folder, which may not even exist.
-    const std::optional<wxString> failure = DownloadFailureMessage(result, wxDateTime::Today());
+    const std::optional<wxString> failure = settingsFolder ? std::optional<wxString>(SettingsFolderText(*target))
+                                                           : DownloadFailureMessage(result, wxDateTime::Today());
     platform::LaunchFailure openFailure;
     const bool openFailed = !failure && OpenFolderCheckBox->IsChecked() && !platform::OpenFolder(*target, openFailure);
     ShowNormalLayout();

@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -210,7 +212,7 @@ TEST_F(DialogWindows, ShowsTheDownloadersReasonOrWhyNothingCouldStart)
         ClickDownload();
         ASSERT_EQ(messageBoxes.Shown().size(), 1u);
         EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-        EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Execution of command 'youtube-dl.exe' failed (error 2: ", 0), 0u)
+        EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Execution of command 'yt-dlp.exe' failed (error 2: ", 0), 0u)
             << messageBoxes.Shown()[0].message;
         EXPECT_TRUE(ShowsNormalLayout());
     }
@@ -244,6 +246,63 @@ TEST_F(DialogWindows, TakesAFolderCopiedAsPathWithoutItsQuotes)
     EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
     EXPECT_EQ(standIns.CrtArguments(), ExpectedDownloaderArguments(folder, "abcd"));
     EXPECT_TRUE(FileExists(folder + "\\video.mp4"));
+}
+
+// Pastes the text into the folder field as Ctrl+V does: from the clipboard into the native field,
+// whose change the picker then takes up (and reshapes into its own path).
+void PasteIntoTheField(wxTextCtrl& field, const std::string& utf8)
+{
+    field.Clear();
+    const std::wstring text = Wide(utf8);
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    SendMessageW(static_cast<HWND>(field.GetHWND()), WM_PASTE, 0, 0);
+    Settle();
+    ASSERT_EQ(field.GetValue(), wxString(text)) << "pasted whole";
+}
+
+// Started from its shortcut, the program's working folder is where it is installed: what the user
+// pastes or types still lands where they meant, and nothing lands there. The stand-in names folders
+// as yt-dlp does, with '#' for a dot or blank that ends a name.
+TEST_F(DialogWindows, TakesAFolderPastedIntoItsFieldAsTheUserMeantIt)
+{
+    TempDir root;
+    TempDir installed;
+    const WorkingFolder here(installed.Path());
+    const ScopedVariable profile(L"USERPROFILE", root.Path() + "\\Profile");
+    const std::string copied = root.MakeFolder("My Videos");
+    std::string longFolder = root.Path() + "\\long";
+    while (longFolder.size() < 300)
+        longFolder += "\\" + std::string(40, 'd');
+    const struct {
+        std::string pasted, meant;
+    } cases[] = {
+        {"\"" + copied + "\"", copied},
+        {"%USERPROFILE%\\Videos", root.Path() + "\\Profile\\Videos"},
+        {root.Path() + "\\Trail. \\x..", root.Path() + "\\Trail\\x"},
+        {longFolder, longFolder},
+    };
+    dialog->OpenFolderCheckBox->SetValue(true);
+    SetAddress("abcd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        StandInsWindows standIns;
+        standIns.LandFile();
+        PasteIntoTheField(*dialog->FolderPicker->GetTextCtrl(), c.pasted);
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
+        EXPECT_TRUE(FileExists(c.meant + "\\video.mp4")) << standIns.CrtArguments().at(4);
+        ASSERT_TRUE(WaitUntil([&] { return standIns.Ran("explorer"); }));
+        EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{c.meant});
+    }
+    EXPECT_EQ(FilesBelow(installed.Path()), std::vector<std::string>{}) << "nothing lands where it is installed";
 }
 
 // The message box this process shows, or nullptr.
@@ -496,6 +555,17 @@ TEST_F(DialogScale, LaysTheDialogOutAgainOnADisplayOfAnotherScale)
         EXPECT_NEAR(after.x + after.width / 2, before.x + before.width / 2, 1) << "the dialog keeps its centre";
         EXPECT_NEAR(after.y + after.height / 2, before.y + before.height / 2, 1) << "the dialog keeps its centre";
     }
+}
+
+// At 200 % on a 1280 x 800 screen the dialog is 1174 pixels wide: all of it lies within the work
+// area, wherever the system would have put it.
+TEST_F(DialogScale, LiesWithinTheWorkAreaOfItsDisplay)
+{
+    const wxRect area = wxDisplay(dialog).GetClientArea();
+    const wxRect shown = dialog->GetScreenRect();
+    std::printf("note: the dialog is %dx%d at %d,%d in a work area of %dx%d at %d,%d\n", shown.width, shown.height,
+                shown.x, shown.y, area.width, area.height, area.x, area.y);
+    EXPECT_TRUE(area.Contains(shown));
 }
 
 }  // namespace

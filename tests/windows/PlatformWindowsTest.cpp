@@ -2,7 +2,7 @@
 // parser, how its end is reported, which program is found (and where it is never looked for), and
 // how folders are made absolute and opened.
 #include "platform/Platform.h"
-#include "platform/WindowsLinks.h"
+#include "platform/windows/FolderLinks.h"
 #include "support/StandInsWindows.h"
 #include "support/WxText.h"
 #include "ui/DownloadRequest.h"
@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <thread>
 
 namespace {
@@ -92,22 +97,55 @@ TEST(RunDownloaderWindows, ReadsALoudDownloaderToItsEnd)
     EXPECT_EQ(outcome.lastErrorLine, "ERROR: after the noise");
 }
 
-TEST(RunDownloaderWindows, PrefersYoutubeDlAndFallsBackToYtDlp)
+// The test program's own folder, where the program looks for a downloader first.
+std::string OwnFolder()
 {
+    wchar_t self[32768];
+    const std::wstring program(self, GetModuleFileNameW(nullptr, self, 32768));
+    return wxString(program.substr(0, program.rfind(L'\\'))).utf8_string();
+}
+
+// A stand-in copied beside the test program for as long as this object lives, with what it records.
+class BesideTheProgram {
+public:
+    explicit BesideTheProgram(const std::string& name) : name_(name) { PlantStandIn(OwnFolder(), name); }
+    ~BesideTheProgram()
     {
-        StandInsWindows youtubeDl;
-        StandInsWindows::Setup successorSetup;
-        successorSetup.names = {"yt-dlp"};
-        StandInsWindows ytDlp(successorSetup);  // first on PATH, yet youtube-dl further on still wins
-        ASSERT_TRUE(RunFound({"x"}).started);
-        EXPECT_TRUE(youtubeDl.Ran());
-        EXPECT_FALSE(ytDlp.Ran("yt-dlp"));
+        for (const std::string& file : {name_ + ".exe", name_ + "-crt-args", name_ + "-shell-args",
+                                        name_ + "-folder", std::string("events")})
+            DeleteFileW(Wide(OwnFolder() + "\\" + file).c_str());
     }
+    bool Ran() const { return FileExists(OwnFolder() + "\\" + name_ + "-crt-args"); }
+
+private:
+    std::string name_;
+};
+
+// An old youtube-dl left in any folder never wins over a yt-dlp in another, beside the program or
+// on PATH; it runs only where there is no yt-dlp at all.
+TEST(RunDownloaderWindows, PrefersYtDlpWhereverItIsAndFallsBackToYoutubeDl)
+{
     StandInsWindows::Setup successorSetup;
     successorSetup.names = {"yt-dlp"};
-    StandInsWindows ytDlp(successorSetup);
+    StandInsWindows::Setup oldSetup;
+    oldSetup.names = {"youtube-dl"};
+    {
+        StandInsWindows ytDlp(successorSetup);
+        StandInsWindows youtubeDl(oldSetup);  // first on PATH
+        ASSERT_TRUE(RunFound({"x"}).started);
+        EXPECT_TRUE(ytDlp.Ran("yt-dlp"));
+        EXPECT_FALSE(youtubeDl.Ran());
+    }
+    {
+        const BesideTheProgram youtubeDl("youtube-dl");
+        StandInsWindows ytDlp(successorSetup);
+        ASSERT_TRUE(RunFound({"x"}).started);
+        EXPECT_TRUE(ytDlp.Ran("yt-dlp"));
+        EXPECT_FALSE(youtubeDl.Ran());
+    }
+    StandInsWindows youtubeDl(oldSetup);
     ASSERT_TRUE(RunFound({"x"}).started);
-    EXPECT_TRUE(ytDlp.Ran("yt-dlp"));
+    EXPECT_TRUE(youtubeDl.Ran());
 }
 
 TEST(RunDownloaderWindows, NeverRunsADownloaderFromTheWorkingFolder)
@@ -129,7 +167,7 @@ TEST(RunDownloaderWindows, NeverRunsADownloaderFromTheWorkingFolder)
     SetEnvironmentVariableW(L"PATH", (L".;;" + Wide(none.Folder())).c_str());
     const platform::ProcessOutcome outcome = RunFound({"x"});
     EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.launchFailure.command, "youtube-dl.exe");
+    EXPECT_EQ(outcome.launchFailure.command, "yt-dlp.exe");
     EXPECT_EQ(outcome.launchFailure.errorCode, ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(FileExists(planted.Path() + "\\events")) << "a program in the working folder ran";
 }
@@ -143,8 +181,8 @@ TEST(RunDownloaderWindows, NamesTheMissingDownloaderInTheSystemsWords)
     const platform::ProcessOutcome outcome = RunFound({"x"});
     ASSERT_FALSE(outcome.started);
     const wxString text = DownloadFailureText(outcome).value_or("<none>");
-    EXPECT_TRUE(text.StartsWith("Execution of command 'youtube-dl.exe' failed (error 2: ")) << text;
-    EXPECT_GT(text.length(), wxString("Execution of command 'youtube-dl.exe' failed (error 2: )").length()) << text;
+    EXPECT_TRUE(text.StartsWith("Execution of command 'yt-dlp.exe' failed (error 2: ")) << text;
+    EXPECT_GT(text.length(), wxString("Execution of command 'yt-dlp.exe' failed (error 2: )").length()) << text;
 
     DownloadResult result;
     result.outcome = outcome;
@@ -264,18 +302,16 @@ TEST(FolderAsTyped, LosesTheQuotesOfACopiedPathOnly)
 // The program sits in the test programs' folder; a downloader put beside it is the one that runs.
 TEST(RunDownloaderWindows, PrefersTheDownloaderBesideTheProgramToAnyOnPath)
 {
-    wchar_t self[32768];
-    const std::wstring program(self, GetModuleFileNameW(nullptr, self, 32768));
-    const std::string ownFolder = wxString(program.substr(0, program.rfind(L'\\'))).utf8_string();
-    PlantStandIn(ownFolder, "yt-dlp");
-    StandInsWindows onPath;  // youtube-dl, which would win if both were on PATH
-    const bool started = RunFound({"x"}).started;
-    const bool besideRan = FileExists(ownFolder + "\\yt-dlp-crt-args");
-    for (const char* file : {"yt-dlp.exe", "yt-dlp-crt-args", "yt-dlp-shell-args", "yt-dlp-folder", "events"})
-        DeleteFileW(Wide(ownFolder + "\\" + file).c_str());
-    ASSERT_TRUE(started);
-    EXPECT_TRUE(besideRan);
-    EXPECT_FALSE(onPath.Ran());
+    for (const char* name : {"yt-dlp", "youtube-dl"}) {
+        SCOPED_TRACE(name);
+        const BesideTheProgram beside(name);
+        StandInsWindows::Setup sameName;
+        sameName.names = {name};
+        StandInsWindows onPath(sameName);
+        ASSERT_TRUE(RunFound({"x"}).started);
+        EXPECT_TRUE(beside.Ran());
+        EXPECT_FALSE(onPath.Ran(name));
+    }
 }
 
 // The downloader expands $NAME and ${NAME} in its template on Windows too (and %NAME%, which the
@@ -291,11 +327,15 @@ TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere
         StandInsWindows standIns;
         standIns.LandFile();
         TempDir root;
-        const std::string chosen = root.Path() + "\\$HOME ${PATH} media$";
+        const std::string parent = root.Path() + "\\$HOME ${PATH} media$";
+        const std::string chosen = parent + "\\sub";
         platform::DownloaderStop stop;
         const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop).outcome;
         platform::UseSymbolicLinksOnly(false);
-        EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
+        if (outcome.started)
+            EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
+        else
+            EXPECT_FALSE(FileExists(parent)) << "nothing is left of a folder made for a download that never ran";
         if (outcome.started) {
             const std::string ranIn = standIns.RanIn();
             EXPECT_EQ(standIns.CrtArguments().at(4), ranIn + "\\folder\\%(title)s.%(ext)s");
@@ -405,6 +445,223 @@ TEST(OpenFolderWindows, StartsExplorerOnAnExistingFolderOnly)
     EXPECT_EQ(failure.command, W("explorer " + missing));
     WriteWholeFile(root.Path() + "\\file.mp4", "x");
     EXPECT_FALSE(platform::OpenFolder(W(root.Path() + "\\file.mp4"), failure));
+}
+
+// What the user typed, made whole as Windows itself makes and opens a folder: the downloader and
+// the file manager get the same folder.
+TEST(WholeFolderWindows, MakesATypedFolderWholeAsWindowsDoes)
+{
+    TempDir root;
+    const std::string deeper = root.MakeFolder("deeper");
+    const WorkingFolder here(deeper);
+    const ScopedVariable profile(L"USERPROFILE", root.Path() + "\\Profile");
+    const struct {
+        std::string typed, whole;
+    } cases[] = {
+        {"%USERPROFILE%\\Videos", root.Path() + "\\Profile\\Videos"},
+        {"%userprofile%", root.Path() + "\\Profile"},
+        {"%BRINDLEWOOD_UNSET_NAME%\\x", deeper + "\\%BRINDLEWOOD_UNSET_NAME%\\x"},
+        {"100%\\50%", deeper + "\\100%\\50%"},
+        {"C:\\dl\\Trail. \\x..", "C:\\dl\\Trail\\x"},
+        {"C:\\Videos.", "C:\\Videos"},
+        {"C:\\Videos. . ", "C:\\Videos"},
+        {"C:\\dl\\My Videos\\", "C:\\dl\\My Videos\\"},
+        {"C:/Videos/$x", "C:\\Videos\\$x"},
+        {"..\\$x", root.Path() + "\\$x"},
+        {"Videos", deeper + "\\Videos"},
+        {"\\\\server\\share\\a. \\b", "\\\\server\\share\\a\\b"},
+        {"\\\\?\\C:\\as is.", "\\\\?\\C:\\as is."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WholeFolder(W(c.typed)), W(c.whole)) << c.typed;
+}
+
+// The stand-in names folders as yt-dlp does ('#' for a dot or blank that ends a name): the file
+// lands where Windows would have made the folder, and the file manager opens that folder.
+TEST(RunDownloadWindows, LandsTheFileWhereTheUserMeantAndOpensThatFolder)
+{
+    TempDir root;
+    const ScopedVariable profile(L"USERPROFILE", root.Path() + "\\Profile");
+    std::string longFolder = root.Path() + "\\long";
+    while (longFolder.size() < 300)
+        longFolder += "\\" + std::string(40, 'd');
+    const struct {
+        std::string typed, meant;
+    } cases[] = {
+        {"%USERPROFILE%\\Videos", root.Path() + "\\Profile\\Videos"},
+        {root.Path() + "\\Trail. \\x..", root.Path() + "\\Trail\\x"},
+        {root.Path() + "\\Videos.", root.Path() + "\\Videos"},
+        {longFolder, longFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StandInsWindows standIns;
+        standIns.LandFile();
+        platform::DownloaderStop stop;
+        ASSERT_TRUE(RunDownload(W(c.typed), "abcd", stop).outcome.started);
+        EXPECT_TRUE(FileExists(c.meant + "\\video.mp4")) << standIns.CrtArguments().at(4);
+        platform::LaunchFailure failure;
+        ASSERT_TRUE(platform::OpenFolder(W(c.typed), failure)) << failure.command;
+        ASSERT_TRUE(WaitUntilRan(standIns, "explorer"));
+        EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{c.meant});
+    }
+    EXPECT_FALSE(FileExists(root.Path() + "\\Videos#")) << "the downloader was given a name Windows would not make";
+}
+
+// A file's or folder's access list as the system reports it: whom it allows (as "S-1-..."), sorted,
+// whether each of them has full control, and whether the list is protected from what the folder
+// above passes down.
+struct AccessList {
+    std::vector<std::wstring> allowed;
+    bool fullControlEach = true;
+    bool isProtected = false;
+};
+
+AccessList ReadAccessList(const std::wstring& path)
+{
+    AccessList read;
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                              nullptr, &descriptor)
+        != ERROR_SUCCESS)
+        return read;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    read.isProtected = control & SE_DACL_PROTECTED;
+    for (DWORD i = 0; list && i < list->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(list, i, &entry) || static_cast<ACE_HEADER*>(entry)->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+        read.fullControlEach = read.fullControlEach && (allowed->Mask & FILE_ALL_ACCESS) == FILE_ALL_ACCESS;
+        wchar_t* sid = nullptr;
+        if (ConvertSidToStringSidW(&allowed->SidStart, &sid)) {
+            read.allowed.push_back(sid);
+            LocalFree(sid);
+        }
+    }
+    LocalFree(descriptor);
+    std::sort(read.allowed.begin(), read.allowed.end());
+    return read;
+}
+
+std::wstring ThisUsersSid()
+{
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    alignas(TOKEN_USER) char user[256];
+    DWORD size = 0;
+    const bool known = GetTokenInformation(token, TokenUser, user, sizeof user, &size);
+    CloseHandle(token);
+    wchar_t* sid = nullptr;
+    if (!known || !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid))
+        return {};
+    std::wstring text(sid);
+    LocalFree(sid);
+    return text;
+}
+
+// The private folder lists its own entries, passed on to what is made inside, and inherits none:
+// here the temporary folder lets every signed-in user change what is in it, as C:\Temp may. Wine
+// may keep no access list of its own for a file and make one up from the owner's permissions: the
+// temporary folder's list, read back, tells.
+TEST(PrivateFolderWindows, ListsOnlyThisUserSystemAndAdministratorsAndInheritsNothing)
+{
+    TempDir shared;
+    PSECURITY_DESCRIPTOR everyone = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;0x1301bf;;;AU)(A;OICI;FA;;;WD)",
+                                                                     SDDL_REVISION_1, &everyone, nullptr));
+    const bool set = SetFileSecurityW(Wide(shared.Path()).c_str(), DACL_SECURITY_INFORMATION, everyone);
+    LocalFree(everyone);
+    ASSERT_TRUE(set);
+    const ScopedVariable tmp(L"TMP", shared.Path());
+    const ScopedVariable temp(L"TEMP", shared.Path());
+
+    platform::PrivateFolder folder;
+    ASSERT_TRUE(folder.Made());
+    ASSERT_EQ(folder.Path().rfind(W(shared.Path()), 0), 0u) << folder.Path();
+    const std::wstring inside = folder.Path().ToStdWstring() + L"\\made inside";
+    ASSERT_TRUE(CreateDirectoryW(inside.c_str(), nullptr));
+
+    if (ReadAccessList(Wide(shared.Path())).allowed != std::vector<std::wstring>{L"S-1-1-0", L"S-1-5-11"}) {
+        std::printf("note: this system keeps no access list of a folder's own; the lists were left unread\n");
+        return;
+    }
+    std::vector<std::wstring> expected{ThisUsersSid(), L"S-1-5-18", L"S-1-5-32-544"};
+    std::sort(expected.begin(), expected.end());
+    for (const std::wstring& path : {folder.Path().ToStdWstring(), inside}) {
+        SCOPED_TRACE(wxString(path).utf8_string());
+        const AccessList list = ReadAccessList(path);
+        EXPECT_EQ(list.allowed, expected);
+        EXPECT_TRUE(list.fullControlEach);
+        if (path != inside) {
+            EXPECT_TRUE(list.isProtected) << "the list inherits nothing from the temporary folder";
+        }
+    }
+}
+
+// A program called explorer.exe in a folder on PATH is never the file manager: the shell's own is
+// started by its full path, and shows the folder in a window of its own.
+TEST(OpenFolderWindows, StartsTheShellsOwnExplorerNeverOneOnPath)
+{
+    StandInsWindows::Setup onPathOnly;
+    onPathOnly.explorerIsTheFileManager = false;
+    StandInsWindows standIns(onPathOnly);
+    TempDir root;
+    const std::string name = "Opened by the shell " + std::to_string(GetCurrentProcessId());
+    const std::string folder = root.MakeFolder(name);
+    platform::LaunchFailure failure;
+    ASSERT_TRUE(platform::OpenFolder(W(folder), failure)) << failure.command;
+    HWND shown = nullptr;
+    for (int i = 0; i < 3000 && !shown; ++i, Sleep(10))
+        EnumWindows(
+            [](HWND window, LPARAM found) -> BOOL {
+                wchar_t title[512] = L"";
+                GetWindowTextW(window, title, 512);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == GetCurrentProcessId() || !std::wcsstr(title, L"Opened by the shell "))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&shown));
+    EXPECT_NE(shown, nullptr) << "no window of the shell's explorer shows the folder";
+    if (shown)
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+    Sleep(500);
+    EXPECT_FALSE(standIns.Ran("explorer"));
+}
+
+// A downloader that ignored --encoding wrote in the ANSI code page: its reason is read in that code
+// page (a cp1251 "Запрещено" would otherwise read "Çàïðåùåíî").
+TEST(RunDownloadWindows, ReadsAReasonNotInUtf8InTheAnsiCodePage)
+{
+    const struct {
+        UINT codePage;
+        std::string bytes, text;
+    } cases[] = {
+        {1252, "ERROR: 5 \x80 caf\xe9", "ERROR: 5 \xe2\x82\xac caf\xc3\xa9"},
+        {1251, "ERROR: \xc7\xe0\xef\xf0\xe5\xf9\xe5\xed\xee",
+         "ERROR: \xd0\x97\xd0\xb0\xd0\xbf\xd1\x80\xd0\xb5\xd1\x89\xd0\xb5\xd0\xbd\xd0\xbe"},
+    };
+    bool tried = false;
+    for (const auto& c : cases) {
+        if (c.codePage != GetACP())
+            continue;
+        tried = true;
+        StandInsWindows standIns;
+        standIns.WriteToStandardError(c.bytes + "\r\n");
+        standIns.ExitWith(1);
+        TempDir chosen;
+        platform::DownloaderStop stop;
+        const DownloadResult result = RunDownload(W(chosen.Path()), "abcd", stop);
+        EXPECT_EQ(DownloadFailureText(result.outcome).value_or("<none>"), W("Download failed: " + c.text));
+    }
+    if (!tried)
+        std::printf("note: no case for the ANSI code page %u here\n", GetACP());
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // split them and as CommandLineToArgvW splits them, the folder it ran in, and when it started and
 // ended. Then it does what files beside it ask: sleep, write to its output, write a reason to its
 // standard error as yt-dlp encodes it (UTF-8 when given "--encoding utf-8", else the ANSI code
-// page), write a file where its "-o" template leads, exit with a status.
+// page), write a file where its "-o" template leads (with each name made as yt-dlp makes it), exit
+// with a status.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <cwchar>
+#include <cwctype>
 #include <string>
 
 namespace {
@@ -83,6 +86,33 @@ void Replace(std::wstring& text, const std::wstring& from, const std::wstring& t
         text.replace(at, from.size(), to);
 }
 
+// yt-dlp's sanitize_path on Windows: after the drive, each name loses the characters Windows forbids
+// and a dot or blank at its end, each to a '#'.
+std::wstring AsYtDlpNamesIt(const std::wstring& path)
+{
+    const std::size_t root = path.size() >= 3 && path[1] == L':' ? 3 : 0;
+    std::wstring named = path.substr(0, root);
+    std::size_t start = root;
+    while (start <= path.size()) {
+        std::size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        std::wstring name = path.substr(start, end - start);
+        if (name != L"." && name != L"..") {
+            for (wchar_t& c : name)
+                if (std::wcschr(L"<>:\"|?*", c))
+                    c = L'#';
+            if (!name.empty() && (name.back() == L'.' || std::iswspace(name.back())))
+                name.back() = L'#';
+        }
+        named += name;
+        if (end < path.size())
+            named += L'\\';
+        start = end + 1;
+    }
+    return named;
+}
+
 // A file named as the downloader would name "video.mp4" through the template, written through
 // whatever link the template passes; missing folders on the way are made, as the downloader makes
 // them.
@@ -93,6 +123,7 @@ void LandFile(const std::wstring& outputTemplate)
     Replace(path, L"%(title)s", L"video");
     Replace(path, L"%(ext)s", L"mp4");
     Replace(path, L"%%", L"%");
+    path = AsYtDlpNamesIt(path);
     for (std::size_t separator = path.find(L'\\', 3); separator != std::wstring::npos;
          separator = path.find(L'\\', separator + 1))
         CreateDirectoryW(path.substr(0, separator).c_str(), nullptr);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program as built: a GUI-subsystem program that carries the icon group "AAAA" made of
 # Brindlewood's own artwork, its version, and its manifest (its 64-bit identity, common controls 6,
-# per-monitor DPI awareness, the supported Windows versions, no elevation), and that needs no DLL
-# beyond the ones every Windows has.
+# per-monitor DPI awareness, paths past MAX_PATH, the supported Windows versions, no elevation), and
+# that needs no DLL beyond the ones every Windows has.
 # Usage: check-resources.sh PROGRAM.exe OBJDUMP ICONS_FOLDER VERSION
 set -euo pipefail
 program="$1"
@@ -20,7 +20,9 @@ manifest="$(wrestool -x --raw --type=24 "$program" | tr -s ' \t\r\n' ' ')"
 grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" \
   || { echo "the manifest does not ask for common controls 6"; exit 1; }
 for wanted in 'name="Brindlewood" version="'"$version"'.0" processorArchitecture="amd64"' \
-    '>PerMonitorV2, PerMonitor<' 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+    '>PerMonitorV2, PerMonitor<' 'level="asInvoker"' \
+    '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true<' \
+    '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
   grep -qF "$wanted" <<<"$manifest" || { echo "the manifest lacks $wanted"; exit 1; }
 done
 if grep -q 'processorArchitecture="x86"' <<<"$manifest"; then echo "a 32-bit identity in the manifest"; exit 1; fi

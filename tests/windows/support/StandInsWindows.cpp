@@ -1,5 +1,7 @@
 #include "support/StandInsWindows.h"
 
+#include "platform/windows/Desktop.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -55,11 +57,15 @@ StandInsWindows::StandInsWindows(const Setup& setup)
     SetEnvironmentVariableW(L"PATH", path.c_str());
     SetEnvironmentVariableW(L"XDG_CONFIG_HOME", Wide(ConfigFolder()).c_str());
     SetEnvironmentVariableW(L"APPDATA", Wide(ConfigFolder()).c_str());
+    const bool hasExplorer = std::find(setup.names.begin(), setup.names.end(), "explorer") != setup.names.end();
+    if (hasExplorer && setup.explorerIsTheFileManager)
+        platform::UseFileManagerForTests(wxString::FromUTF8(Folder() + "\\explorer.exe"));
 }
 
 // A variable that was not set is removed again.
 StandInsWindows::~StandInsWindows()
 {
+    platform::UseFileManagerForTests(wxString());
     for (const auto& [variable, value] : savedEnvironment_)
         SetEnvironmentVariableW(variable, value.empty() ? nullptr : value.c_str());
 }
@@ -97,3 +103,11 @@ std::string StandInsWindows::RanIn(const std::string& name) const
 }
 
 std::vector<std::string> StandInsWindows::Events() const { return ReadRecords(Folder() + "\\events", '\n'); }
+
+ScopedVariable::ScopedVariable(const wchar_t* name, const std::string& utf8Value)
+    : name_(name), saved_(EnvironmentValue(name))
+{
+    SetEnvironmentVariableW(name, Wide(utf8Value).c_str());
+}
+
+ScopedVariable::~ScopedVariable() { SetEnvironmentVariableW(name_, saved_.empty() ? nullptr : saved_.c_str()); }

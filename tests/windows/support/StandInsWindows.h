@@ -1,6 +1,7 @@
 // Stand-ins for the downloader and the file manager on Windows: copies of the stand-in program under
-// the names the program looks for, in a fresh folder put first on PATH. Each copy records how it was
-// started and behaves as the files the test writes beside it ask. While they are in place,
+// the names the program looks for, in a fresh folder put first on PATH; the explorer stand-in is
+// also the program the file manager is started from. Each copy records how it was started and
+// behaves as the files the test writes beside it ask. While they are in place,
 // XDG_CONFIG_HOME and APPDATA name ConfigFolder(), empty, so that the user's own settings never count.
 #pragma once
 
@@ -15,6 +16,7 @@ public:
     struct Setup {
         std::vector<std::string> names{"youtube-dl", "explorer"};
         bool systemFoldersOnPath = true;  // false: PATH names the stand-ins' folder only
+        bool explorerIsTheFileManager = true;  // false: it only sits on PATH, and the system's own opens
     };
 
     StandInsWindows();
@@ -55,3 +57,17 @@ void PlantStandIn(const std::string& folder, const std::string& name);
 // The environment variable's value, or "" when it is not set.
 std::wstring EnvironmentValue(const wchar_t* name);
 std::wstring Wide(const std::string& utf8);
+
+// A variable set for the length of a scope through the system (which the C runtime's copy of the
+// environment would miss), then put back, or removed when it was not set.
+class ScopedVariable {
+public:
+    ScopedVariable(const wchar_t* name, const std::string& utf8Value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const wchar_t* name_;
+    std::wstring saved_;
+};

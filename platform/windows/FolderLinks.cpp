@@ -1,4 +1,6 @@
-#include "platform/WindowsLinks.h"
+#include "platform/windows/FolderLinks.h"
+
+#include "platform/windows/Paths.h"
 
 #include <winioctl.h>
 
@@ -76,7 +78,7 @@ DWORD MakeSymbolicLink(const wxString& link, const wxString& target)
 // The identity of the folder a path leads to, links followed.
 bool FolderIdentity(const wxString& path, BY_HANDLE_FILE_INFORMATION& identity)
 {
-    const HANDLE handle = CreateFileW(path.wc_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE handle = CreateFileW(ExtendedLengthPath(path).wc_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
@@ -96,8 +98,12 @@ bool LeadsTo(const wxString& link, const wxString& target)
 
 }  // namespace
 
-DWORD MakeFolderLink(const wxString& link, const wxString& target)
+DWORD MakeFolderLink(const wxString& link, const wxString& givenTarget)
 {
+    // Windows follows a junction only to a whole path: "\??\C:/Videos" or "\??\C:\cwd\..\x" lead
+    // nowhere.
+    const wxString full = FullPathName(givenTarget);
+    const wxString target = full.empty() ? givenTarget : full;
     const bool junction = !symbolicLinksOnly && !IsShare(target);
     if (const DWORD error = junction ? MakeJunction(link, target) : MakeSymbolicLink(link, target))
         return error;

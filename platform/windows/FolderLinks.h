@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// Makes `link`, a new link to the existing folder `target` (fully qualified): a junction for a
+// Makes `link`, a new link to the existing folder `target`, made whole first: a junction for a
 // folder on a local drive, a symbolic link for a share. Returns 0 once the link is there and leads
 // to `target`; otherwise the system's error, and ERROR_CANT_RESOLVE_FILENAME for a link that was
 // made but does not lead there (nothing is left behind then).

@@ -1,0 +1,102 @@
+// The desktop on Windows: the file manager, the program's icon, and names for screen readers.
+#include "platform/Platform.h"
+#include "platform/WindowsCommandLine.h"
+#include "platform/windows/Desktop.h"
+#include "platform/windows/Paths.h"
+#include "platform/windows/ProgramLookup.h"
+
+#include <wx/access.h>
+#include <wx/window.h>
+
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+const wxChar FileManagerName[] = wxT("explorer");
+
+wxString fileManagerForTests;
+
+// The shell's own explorer.exe in the system's Windows folder, by its full path: a folder on PATH
+// may hold any program of that name.
+wxString FileManager()
+{
+    if (!fileManagerForTests.empty())
+        return fileManagerForTests;
+    const wxString windows = WindowsFolder();
+    return windows.empty() ? wxString() : JoinPath(windows, wxString(FileManagerName) + ProgramSuffix);
+}
+
+}  // namespace
+
+void UseFileManagerForTests(const wxString& program) { fileManagerForTests = program; }
+
+bool OpenFolder(const wxString& folder, LaunchFailure& failure)
+{
+    const wxString opener = FileManager();
+    if (opener.empty() || Probe(opener) != Candidate::Runnable) {
+        failure = {opener.empty() ? wxString(FileManagerName) : opener, ERROR_FILE_NOT_FOUND};
+        return false;
+    }
+    const wxString path = WholePath(folder);
+    if (const DWORD pathError = FolderError(path)) {
+        failure = {wxString(FileManagerName) + wxT(" ") + path, static_cast<int>(pathError)};
+        return false;
+    }
+    std::wstring commandLine(WindowsCommandLine(opener, {path}).wc_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(opener.wc_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        nullptr, nullptr, &startup, &process)) {
+        failure = {opener, static_cast<int>(GetLastError())};
+        return false;
+    }
+    // Nobody waits for the file manager.
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+// On Windows the icon is the program's own icon group "AAAA", compiled in with its resources; the
+// system picks the size each place needs from it. A program built without it (a test) keeps the
+// system's default icon.
+wxIconBundle ApplicationIcons()
+{
+    const HMODULE program = GetModuleHandleW(nullptr);
+    if (!FindResourceW(program, L"AAAA", MAKEINTRESOURCEW(14)))  // RT_GROUP_ICON
+        return wxIconBundle();
+    return wxIconBundle(wxT("AAAA"), program);
+}
+
+// Windows screen readers ask each control's accessible object (MSAA) for its name; a control with
+// no label of its own gets an object that answers with the name and leaves everything else to the
+// system's standard object for that control.
+namespace {
+
+class NamedAccessible : public wxAccessible {
+public:
+    NamedAccessible(wxWindow& control, const wxString& name) : wxAccessible(&control), name_(name) {}
+
+    wxAccStatus GetName(int childId, wxString* name) override
+    {
+        if (childId != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *name = name_;
+        return wxACC_OK;
+    }
+
+private:
+    wxString name_;
+};
+
+}  // namespace
+
+// The control owns and deletes its accessible object.
+void SetAccessibleName(wxWindow& control, const wxString& name)
+{
+    control.SetAccessible(new NamedAccessible(control, name));
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+// The private folder on Windows: made in a temporary folder whose path the downloader reads as it
+// is, removed with everything in it (links removed, never followed), and reaching a folder the
+// downloader cannot be given by name through a link made here.
+#include "platform/Platform.h"
+#include "platform/windows/FolderLinks.h"
+#include "platform/windows/Paths.h"
+#include "platform/windows/PrivateAccess.h"
+
+#include <windows.h>
+
+#include <random>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Like `mkdir -p` for a whole path: returns 0, or the error that kept a folder of the path from
+// being made. The root of the path (a drive or a UNC share) is never made. Each folder made is
+// added to `made`, parents first.
+DWORD MakeFolders(const wxString& whole, std::vector<wxString>& made)
+{
+    std::size_t start = HasDrive(whole) ? 3 : 0;
+    if (whole.StartsWith(wxT("\\\\"))) {
+        const std::size_t share = whole.find(wxT('\\'), 2);
+        start = share == wxString::npos ? whole.length() : whole.find(wxT('\\'), share + 1);
+    }
+    for (std::size_t end = whole.find(wxT('\\'), start);; end = whole.find(wxT('\\'), end + 1)) {
+        const wxString prefix = whole.substr(0, end);
+        if (!prefix.empty() && !prefix.EndsWith(wxT("\\"))) {
+            if (CreateDirectoryW(ExtendedLengthPath(prefix).wc_str(), nullptr))
+                made.push_back(prefix);
+            else if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return GetLastError();
+        }
+        if (end == wxString::npos)
+            return FolderError(whole);
+    }
+}
+
+// Removes what MakeFolders made, the deepest first, as long as each is still empty: a folder for a
+// download that never ran is left behind by nobody.
+void RemoveMadeFolders(const std::vector<wxString>& made)
+{
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+        RemoveDirectoryW(ExtendedLengthPath(*folder).wc_str());
+}
+
+// The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax, so the
+// private folder's path holds none of them.
+wxString FolderForPrivateFolders()
+{
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    wxString folder(temporary, length <= MAX_PATH ? length : 0);
+    if (folder.EndsWith(wxT("\\")))
+        folder.RemoveLast();
+    if (IsFullyQualified(folder) && folder.find_first_of(wxT("$%")) == wxString::npos)
+        return folder;
+    return JoinPath(WindowsFolder(), wxT("Temp"));
+}
+
+// Removes the folder and everything in it; a link inside is removed, never followed.
+void RemoveTree(const wxString& folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(JoinPath(folder, wxT("*")).wc_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const wxString name(entry.cFileName);
+            if (name == wxT(".") || name == wxT(".."))
+                continue;
+            const wxString path = JoinPath(folder, name);
+            const bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+            const bool isLink = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+            if (isFolder && !isLink)
+                RemoveTree(path);
+            else if (isFolder)
+                RemoveDirectoryW(path.wc_str());
+            else
+                DeleteFileW(path.wc_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.wc_str());
+}
+
+}  // namespace
+
+// Made inside the user's temporary folder with an access list of its own: only that user, SYSTEM
+// and the administrators may enter it, whoever else may write in the temporary folder.
+PrivateFolder::PrivateFolder()
+{
+    const wxString base = FolderForPrivateFolders();
+    PrivateAccess access;
+    if (!access.Attributes()) {
+        failure_ = {FolderFailure::Kind::TemporaryFolder, base, static_cast<int>(access.Error())};
+        return;
+    }
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const wxString candidate = JoinPath(base, wxString::Format(wxT("brindlewood-%08x"), random()));
+        if (CreateDirectoryW(candidate.wc_str(), access.Attributes())) {
+            path_ = candidate;
+            failure_ = FolderFailure();
+            return;
+        }
+        failure_ = {FolderFailure::Kind::TemporaryFolder, base, static_cast<int>(GetLastError())};
+        if (failure_.errorCode != ERROR_ALREADY_EXISTS)
+            return;
+    }
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    if (!path_.empty())
+        RemoveTree(path_);
+}
+
+// A junction where it can be one; see FolderLinks.h.
+wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
+{
+    const wxString link = JoinPath(path_, name);
+    const wxString folder = WholePath(target);
+    std::vector<wxString> made;
+    errorCode = static_cast<int>(MakeFolders(folder, made));
+    if (errorCode == 0)
+        errorCode = static_cast<int>(MakeFolderLink(link, folder));
+    if (errorCode != 0)
+        RemoveMadeFolders(made);
+    return errorCode == 0 ? link : wxString();
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Finding programs on Windows: by hand, never in the working folder (which CreateProcess would search
+// for a bare name), and what a user who has no downloader is told.
+#pragma once
+
+#include "platform/ProgramSearch.h"
+
+#include <wx/string.h>
+
+#include <vector>
+
+namespace platform {
+
+extern const wxChar ProgramSuffix[];
+
+// The fully qualified folders of PATH, without the quotes an entry may carry.
+std::vector<wxString> SearchPathFolders();
+
+// Any existing file is runnable: Windows has no execute permission to check.
+Candidate Probe(const wxString& path);
+
+}  // namespace platform
