@@ -2,8 +2,10 @@
 # Builds what users download twice, in two fresh clones of the last commit (in folders of
 # different names, a few seconds apart), and compares every artefact byte for byte. Names the ones
 # that differ and, when diffoscope is installed, shows why. Uncommitted changes are not built.
-# Usage: check-reproducible.sh [deb] [windows]   (both when none is named)
-# The Windows build reuses the toolkit in its cache folder, as every Windows build does.
+# Usage: check-reproducible.sh [deb] [windows] [toolkit]   (deb and windows when none is named)
+# windows reuses the toolkit in its cache folder, as every Windows build does. toolkit builds the
+# Windows downloads again, each clone with a toolkit of its own compiled in a cache folder of its
+# own (about 8 minutes each on 2 cores): that no folder the toolkit was built in enters them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kinds=("$@")
@@ -11,6 +13,7 @@ if ((${#kinds[@]} == 0)); then
   kinds=(deb windows)
 fi
 
+usual_cache="${BRINDLEWOOD_WINDOWS_CACHE:-/var/cache/brindlewood-windows}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/check-reproducible.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 clones=("$work/first" "$work/second-clone")
@@ -28,8 +31,18 @@ build() {
       (cd "$clone" && printf '%s\n' build-windows/brindlewood.exe build-windows/*-setup.exe \
                          build-windows/*-windows.zip build-windows/SHA256SUMS)
       ;;
+    toolkit)
+      local cache="$work/toolkit-of-$(basename "$clone")"
+      # The source packages the usual cache has fetched already, rather than fetching them again.
+      mkdir -p "$cache/src"
+      cp "$usual_cache"/src/*.orig.tar.* "$cache/src/" 2>/dev/null || true
+      BRINDLEWOOD_WINDOWS_CACHE="$cache" BUILD_DIR=build-own-toolkit \
+        bash "$clone/scripts/build-windows.sh" -DBRINDLEWOOD_TESTS=OFF >&2
+      (cd "$clone" && printf '%s\n' build-own-toolkit/brindlewood.exe build-own-toolkit/*-setup.exe \
+                         build-own-toolkit/*-windows.zip build-own-toolkit/SHA256SUMS)
+      ;;
     *)
-      echo "unknown artefacts: $kind (deb or windows)" >&2
+      echo "unknown artefacts: $kind (deb, windows or toolkit)" >&2
       exit 2
       ;;
   esac
