@@ -188,6 +188,7 @@ Function .onInit
       StrCpy $R4 "Installing Brindlewood for everyone on this computer needs an administrator."
     ${EndIf}
     ${If} ${Silent}
+    ${OrIf} $Relaunched == 1
       MessageBox MB_OK|MB_ICONSTOP "$R4 Start the installer as one." /SD IDOK
       SetErrorLevel ${ERROR_ELEVATION_REQUIRED}
       Quit

@@ -5,9 +5,10 @@
 #   the context's places; the installed program starts and ends with status 0xFFFFFFFF; a second
 #   install upgrades in place (one entry); the registered silent uninstall, run as Windows runs it,
 #   exits 32 and removes nothing while Brindlewood runs, then 0 once it is closed, and nothing of
-#   it is left.
+#   it is left. A silent install while it runs exits 32 too.
 # - /D= (quoted, with a space and letters beyond ASCII) installs there and nowhere else.
 # - A per-user install after an all-users one upgrades that copy: one copy, one entry, one shortcut.
+# - The zip holds the program, its licence and a readme.
 # - A bundled installer never replaces a yt-dlp.exe the user put there; what it put there is
 #   removed by the uninstaller of a later installer that bundles nothing.
 # Usage: check-installer.sh INSTALLER.exe LAUNCHER.exe MAKENSIS DEFINE... SCRIPT.nsi -- STANDIN.exe
@@ -142,7 +143,9 @@ check_mode() {
   [[ "$(value "$root" InstallLocation)" == "$windows_folder" ]] || fail "the upgrade went elsewhere"
 
   start_program "$folder/brindlewood.exe"
-  local status
+  local status=0
+  wine "$installer" /S "$@" || status=$?
+  [[ "$status" == 32 ]] || fail "a silent install while Brindlewood runs exited with $status, not 32"
   status="$(run_registered "$root" QuietUninstallString)"
   [[ "$status" == 32 ]] || fail "a silent uninstall while Brindlewood runs exited with '$status', not 32"
   [[ -f "$folder/brindlewood.exe" && -f "$folder/uninstall.exe" && -f "$shortcut" ]] && registered "$root" \
@@ -180,6 +183,14 @@ wine "$installer" /S
 [[ "$(run_registered HKLM QuietUninstallString)" == 0 ]] || fail "the copy for everyone did not uninstall"
 wait_until_gone "$(unix_path "$everyones_folder")" || fail "the copy for everyone left something behind"
 echo "a per-user install after an all-users one: one copy, upgraded in place"
+
+# The zip beside the installer: the program, its licence and the readme, for Notepad with CR LF.
+archive="${installer%-setup.exe}-windows.zip"
+[[ "$(unzip -Z1 "$archive" | sort | tr '\n' ' ')" == "Brindlewood/ Brindlewood/LICENSE.txt Brindlewood/README.txt Brindlewood/brindlewood.exe " ]] \
+  || fail "the zip holds $(unzip -Z1 "$archive" | tr '\n' ' ')"
+unzip -p "$archive" Brindlewood/README.txt | grep -q $'yt-dlp.exe.*\r$' || fail "the zip's readme names no yt-dlp.exe, or not with CR LF"
+unzip -p "$archive" Brindlewood/LICENSE.txt | grep -q $'^MIT License\r$' || fail "the zip's licence is not the MIT License with CR LF"
+echo "zip: the program, its licence and a readme"
 
 # Bundled installers, and the user's own downloader.
 mkdir "$work/bundle"
