@@ -4,8 +4,9 @@
 # that differ and, when diffoscope is installed, shows why. Uncommitted changes are not built.
 # Usage: check-reproducible.sh [deb] [windows] [toolkit]   (deb and windows when none is named)
 # windows reuses the toolkit in its cache folder, as every Windows build does. toolkit builds the
-# Windows downloads again, each clone with a toolkit of its own compiled in a cache folder of its
-# own (about 8 minutes each on 2 cores): that no folder the toolkit was built in enters them.
+# Windows downloads again, the first clone with that toolkit and the second with one compiled anew
+# in a cache folder of its own (about 8 minutes on 2 cores): that no folder a toolkit was built or
+# installed in enters them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kinds=("$@")
@@ -32,10 +33,13 @@ build() {
                          build-windows/*-windows.zip build-windows/SHA256SUMS)
       ;;
     toolkit)
-      local cache="$work/toolkit-of-$(basename "$clone")"
-      # The source packages the usual cache has fetched already, rather than fetching them again.
-      mkdir -p "$cache/src"
-      cp "$usual_cache"/src/*.orig.tar.* "$cache/src/" 2>/dev/null || true
+      local cache="$usual_cache"
+      if [[ "$clone" != "${clones[0]}" ]]; then
+        # With the source packages the usual cache has fetched, rather than fetching them again.
+        cache="$work/own-toolkit"
+        mkdir -p "$cache/src"
+        cp "$usual_cache"/src/*.orig.tar.* "$cache/src/"
+      fi
       BRINDLEWOOD_WINDOWS_CACHE="$cache" BUILD_DIR=build-own-toolkit \
         bash "$clone/scripts/build-windows.sh" -DBRINDLEWOOD_TESTS=OFF >&2
       (cd "$clone" && printf '%s\n' build-own-toolkit/brindlewood.exe build-own-toolkit/*-setup.exe \
