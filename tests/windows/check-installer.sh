@@ -186,7 +186,7 @@ echo "a per-user install after an all-users one: one copy, upgraded in place"
 
 # The zip beside the installer: the program, its licence and the readme, for Notepad with CR LF.
 archive="${installer%-setup.exe}-windows.zip"
-[[ "$(unzip -Z1 "$archive" | sort | tr '\n' ' ')" == "Brindlewood/ Brindlewood/LICENSE.txt Brindlewood/README.txt Brindlewood/brindlewood.exe " ]] \
+[[ "$(unzip -Z1 "$archive" | LC_ALL=C sort | tr '\n' ' ')" == "Brindlewood/ Brindlewood/LICENSE.txt Brindlewood/README.txt Brindlewood/brindlewood.exe " ]] \
   || fail "the zip holds $(unzip -Z1 "$archive" | tr '\n' ' ')"
 unzip -p "$archive" Brindlewood/README.txt | grep -q $'yt-dlp.exe.*\r$' || fail "the zip's readme names no yt-dlp.exe, or not with CR LF"
 unzip -p "$archive" Brindlewood/LICENSE.txt | grep -q $'^MIT License\r$' || fail "the zip's licence is not the MIT License with CR LF"
