@@ -18,6 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRINDLEWOOD_WINDOWS_PREFIX)
 
 set(wxWidgets_CONFIG_EXECUTABLE ${BRINDLEWOOD_WINDOWS_PREFIX}/bin/wx-config CACHE FILEPATH "")
+# The toolkit's headers bring their assertions' file names into the program: written under the
+# fixed name the toolkit itself was built with (scripts/windows/toolkit.sh), whatever folder holds
+# the toolkit, so that the program's bytes do not depend on it.
+set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${BRINDLEWOOD_WINDOWS_PREFIX}=/toolkit")
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${BRINDLEWOOD_WINDOWS_PREFIX}=/toolkit")
 # The C and C++ runtimes linked in, so the program needs only the DLLs every Windows has.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

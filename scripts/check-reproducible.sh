@@ -2,8 +2,11 @@
 # Builds what users download twice, in two fresh clones of the last commit (in folders of
 # different names, a few seconds apart), and compares every artefact byte for byte. Names the ones
 # that differ and, when diffoscope is installed, shows why. Uncommitted changes are not built.
-# Usage: check-reproducible.sh [deb] [windows]   (both when none is named)
-# The Windows build reuses the toolkit in its cache folder, as every Windows build does.
+# Usage: check-reproducible.sh [deb] [windows] [toolkit]   (deb and windows when none is named)
+# windows reuses the toolkit in its cache folder, as every Windows build does. toolkit builds the
+# Windows downloads again, the first clone with that toolkit and the second with one compiled anew
+# in a cache folder of its own (about 8 minutes on 2 cores): that no folder a toolkit was built or
+# installed in enters them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kinds=("$@")
@@ -11,6 +14,7 @@ if ((${#kinds[@]} == 0)); then
   kinds=(deb windows)
 fi
 
+usual_cache="${BRINDLEWOOD_WINDOWS_CACHE:-/var/cache/brindlewood-windows}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/check-reproducible.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 clones=("$work/first" "$work/second-clone")
@@ -28,8 +32,21 @@ build() {
       (cd "$clone" && printf '%s\n' build-windows/brindlewood.exe build-windows/*-setup.exe \
                          build-windows/*-windows.zip build-windows/SHA256SUMS)
       ;;
+    toolkit)
+      local cache="$usual_cache"
+      if [[ "$clone" != "${clones[0]}" ]]; then
+        # With the source packages the usual cache has fetched, rather than fetching them again.
+        cache="$work/own-toolkit"
+        mkdir -p "$cache/src"
+        cp "$usual_cache"/src/*.orig.tar.* "$cache/src/"
+      fi
+      BRINDLEWOOD_WINDOWS_CACHE="$cache" BUILD_DIR=build-own-toolkit \
+        bash "$clone/scripts/build-windows.sh" -DBRINDLEWOOD_TESTS=OFF >&2
+      (cd "$clone" && printf '%s\n' build-own-toolkit/brindlewood.exe build-own-toolkit/*-setup.exe \
+                         build-own-toolkit/*-windows.zip build-own-toolkit/SHA256SUMS)
+      ;;
     *)
-      echo "unknown artefacts: $kind (deb or windows)" >&2
+      echo "unknown artefacts: $kind (deb, windows or toolkit)" >&2
       exit 2
       ;;
   esac

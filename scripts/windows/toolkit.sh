@@ -44,12 +44,22 @@ source_tarball() {
   ls "$cache_root/src/$1"_*.orig.tar.* | sort -V | tail -n 1
 }
 
-# The cache key: both source versions, the compiler's version and every option.
+# No folder the toolkit is built or installed in may enter a program: the toolkit's assertions name
+# their source files (__FILE__, about 800 of them), and so do the inline ones of its headers that a
+# program compiles. Those paths are written as fixed names instead, so that a toolkit built in any
+# folder, and a program built against it from any folder, give the same bytes.
+# Usage: path_free_flags BUILD_FOLDER PREFIX
+path_free_flags() {
+  echo "-ffile-prefix-map=$1=/toolkit-build -ffile-prefix-map=$2=/toolkit"
+}
+
+# The cache key: both source versions, the compiler's version and every option and flag.
 toolkit_prefix() {
   fetch_sources >&2
   local key
   key="$( { basename "$(source_tarball "$wx_package")"; basename "$(source_tarball "$png_package")"
-            "$host-g++-posix" --version | head -n 1; printf '%s\n' "${wx_options[@]}"; } | sha256sum | cut -c1-16)"
+            "$host-g++-posix" --version | head -n 1; printf '%s\n' "${wx_options[@]}"
+            path_free_flags BUILD_FOLDER PREFIX; } | sha256sum | cut -c1-16)"
   local wx_version
   wx_version="$(basename "$(source_tarball "$wx_package")" | sed -E 's/^[^_]+_([^+]+).*/\1/')"
   echo "$cache_root/wxmsw-$wx_version-$key"
@@ -62,14 +72,17 @@ build_toolkit() {
   rm -rf "$prefix"
   export CC="$host-gcc-posix" CXX="$host-g++-posix"
 
+  local path_free
+  path_free="$(path_free_flags "$work" "$prefix")"
+
   tar -xf "$(source_tarball "$png_package")" -C "$work"
   (cd "$work"/libpng-* && ./configure --host="$host" --prefix="$prefix" --disable-shared \
-     CPPFLAGS="-I/usr/$host/include" LDFLAGS="-L/usr/$host/lib" && make -j"$(nproc)" && make install)
+     CPPFLAGS="-I/usr/$host/include $path_free" LDFLAGS="-L/usr/$host/lib" && make -j"$(nproc)" && make install)
 
   tar -xf "$(source_tarball "$wx_package")" -C "$work"
   mkdir "$work/wx-build"
   (cd "$work/wx-build" && "$(echo "$work"/wxWidgets-*)/configure" --prefix="$prefix" "${wx_options[@]}" \
-     CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+     CPPFLAGS="-I$prefix/include $path_free" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
      && make -j"$(nproc)" && make install)
   touch "$prefix/.complete"
 }
