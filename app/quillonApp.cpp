@@ -11,7 +11,7 @@ wxIMPLEMENT_APP(quillonApp);
 // status -1. The base class is not called, so command-line arguments are never parsed.
 bool quillonApp::OnInit()
 {
-    UseTheSystemsLanguage();
+    UseTheSystemsLanguage(CataloguesBesideTheProgram());
     wxInitAllImageHandlers();
     quillonDialog dialog(nullptr, wxID_ANY);
     SetTopWindow(&dialog);

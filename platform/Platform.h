@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class wxMessageDialog;
 class wxWindow;
 
 namespace platform {
@@ -154,6 +155,11 @@ wxIconBundle ApplicationIcons();
 // the native dialogs, message boxes and folder chooser among them, in `direction`. Called once,
 // before the first window.
 void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction);
+
+// Labels a message box's buttons with the toolkit's texts, in the program's language, where the
+// system would label them in its own: GTK's follow the C library's locale, which may be another
+// language or not installed at all.
+void LabelButtonsInTheProgramsLanguage(wxMessageDialog& box);
 
 // The name screen readers announce for a control that carries no label of its own, such as a text
 // field. Nothing on screen changes.

@@ -1,6 +1,8 @@
 // Windows' own boxes and dialogs follow the program's language.
 #include "platform/Platform.h"
 
+#include <wx/msgdlg.h>
+
 #include <windows.h>
 
 namespace platform {
@@ -11,5 +13,8 @@ void UseLanguageForSystemTexts(const wxString&, wxLayoutDirection direction)
 {
     SetProcessDefaultLayout(direction == wxLayout_RightToLeft ? LAYOUT_RTL : 0);
 }
+
+// The toolkit labels a box's buttons from its catalogue already, once translations are set up.
+void LabelButtonsInTheProgramsLanguage(wxMessageDialog&) {}
 
 }  // namespace platform

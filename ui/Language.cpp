@@ -43,16 +43,20 @@ wxString Available(const wxString& preferred, const wxArrayString& available)
 
 }  // namespace
 
-wxString UseTheSystemsLanguage()
+wxString CataloguesBesideTheProgram()
+{
+    const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
+    return program.GetPath() + wxFileName::GetPathSeparator() + wxT("locale");
+}
+
+wxString UseTheSystemsLanguage(const wxString& ownCatalogues)
 {
     // The C library's locale: the system's error texts and GTK's own texts follow it. Where the
     // system's locale is not installed, nothing changes and the C locale stays whole.
     wxUILocale::UseDefault();
 
-    const wxFileName besideTheProgram(wxStandardPaths::Get().GetExecutablePath());
-    const wxString buildCatalogues = besideTheProgram.GetPath() + wxFileName::GetPathSeparator() + wxT("locale");
-    if (wxFileName::DirExists(buildCatalogues))
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(buildCatalogues);
+    if (wxFileName::DirExists(ownCatalogues))
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(ownCatalogues);
 
     auto* translations = new wxTranslations;
     wxTranslations::Set(translations);

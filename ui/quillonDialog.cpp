@@ -39,8 +39,19 @@ const wxSize LaidOutPickerSize(264, 23);
 const wxSize LaidOutGaugeSize(179, 27);
 constexpr int LaidOutCellBorder = 5;
 
+// A message box in the program's language, its buttons included; returns the button chosen
+// (wxID_OK, wxID_YES, wxID_NO). A box whose style names no icon shows the information icon.
+int ShowBox(const wxString& text, const wxString& caption, long style)
+{
+    if (!(style & wxICON_MASK))
+        style |= wxICON_INFORMATION;
+    wxMessageDialog box(nullptr, FitForScreen(text), caption, style);
+    platform::LabelButtonsInTheProgramsLanguage(box);
+    return box.ShowModal();
+}
+
 // TRANSLATORS: The title of every box that reports a problem.
-void ShowError(const wxString& text) { wxMessageBox(FitForScreen(text), _("Error"), wxOK | wxCENTRE); }
+void ShowError(const wxString& text) { ShowBox(text, _("Error"), wxOK | wxCENTRE); }
 
 bool UserWantsToStopAndClose()
 {
@@ -48,7 +59,7 @@ bool UserWantsToStopAndClose()
     // and No.
     const wxString question = _("A download is running. Stop it and close Brindlewood?");
     const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE;
-    return wxMessageBox(FitForScreen(question), _("Brindlewood"), style) == wxYES;
+    return ShowBox(question, _("Brindlewood"), style) == wxID_YES;
 }
 
 void SetBorders(wxSizer& sizer, int border)
