@@ -94,6 +94,8 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     // press it; choose one that the checkbox's label below does not use.
     DownloadButton = new wxButton(this, ID_BUTTON1, _("&Download"), wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, wxT("ID_BUTTON1"));
+    // Enter in either field starts the download.
+    DownloadButton->SetDefault();
     ButtonRow->Add(DownloadButton, 1, CellFlags);
     LayoutGrid->Add(ButtonRow, wxGBPosition(4, 0), wxDefaultSpan, CellFlags);
 
@@ -243,4 +245,6 @@ void quillonDialog::ShowNormalLayout()
     ProgressGauge->Hide();
     FolderPicker->Show();
     DownloadButton->Show();
+    // GTK takes the default from a button it hides.
+    DownloadButton->SetDefault();
 }
