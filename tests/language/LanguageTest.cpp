@@ -96,10 +96,11 @@ void ReadAndAnswerTheBox(NativeBox& box)
     g_list_free(windows);
 }
 
-// The box's text as it reads with its lines joined again.
-std::string Unwrapped(std::string text)
+// The text without its spaces and line breaks: a box breaks lines at spaces where a script has
+// them, and between characters where it has none (Chinese, Japanese).
+std::string Squeezed(std::string text)
 {
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
     return text;
 }
 
@@ -170,23 +171,25 @@ TEST_F(InTheLanguage, AnInputErrorReadsInTheLanguageWithTheToolkitsButton)
     ASSERT_TRUE(box.seen);
     ASSERT_EQ(messageBoxes.Shown().size(), 1u);
     EXPECT_EQ(messageBoxes.Shown()[0].caption, translated("Error").utf8_string());
-    EXPECT_EQ(Unwrapped(box.text), translated("Please select folder to download").utf8_string());
+    EXPECT_EQ(Squeezed(box.text), Squeezed(translated("Please select folder to download").utf8_string()));
     EXPECT_EQ(box.buttons, std::vector<std::string>{GtkButtonLabel(translated("&OK"))});
     EXPECT_EQ(box.rightToLeft, RightToLeft());
 }
 
-TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReason)
+TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLinesThatFit)
 {
     StandIns standIns;
-    standIns.WriteToStandardError("ERROR: Unsupported URL: https://example.org/v\n");
+    const std::string address = "https://example.org/" + std::string(120, 'v');
+    standIns.WriteToStandardError("ERROR: Unsupported URL: " + address + "\n");
     standIns.ExitWith(1);
     TempDir folder;
     SetFolder(folder.Path());
-    SetAddress("https://example.org/v");
+    SetAddress(address);
     const NativeBox box = ClickAndReadTheBox();
     ASSERT_TRUE(box.seen);
-    const wxString expected = wxString::Format(translated("Download failed: %s"), "ERROR: Unsupported URL: https://example.org/v");
-    EXPECT_EQ(Unwrapped(box.text), Unwrapped(expected.utf8_string()));
+    const wxString expected = wxString::Format(translated("Download failed: %s"), "ERROR: Unsupported URL: " + address);
+    EXPECT_EQ(Squeezed(box.text), Squeezed(expected.utf8_string()));
+    EXPECT_NE(box.text.find('\n'), std::string::npos) << "a line as long as the address is broken";
     EXPECT_EQ(box.buttons, std::vector<std::string>{GtkButtonLabel(translated("&OK"))});
 }
 
