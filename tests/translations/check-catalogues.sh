@@ -19,7 +19,7 @@ done
 mnemonic() {
   msggrep --no-wrap --msgid --fixed-strings --regexp="$2" "$1" | msgattrib --no-wrap --no-obsolete \
     | sed -n "s/^msgstr \"\\(.*\\)\"$/\\1/p" | tail -n 1 | sed -n 's/&&//g; s/.*&\(.\).*/\1/p' \
-    | python3 -c 'import sys; print(sys.stdin.buffer.read().decode("utf-8").strip().lower())'
+    | /usr/bin/python3 -c 'import sys; print(sys.stdin.buffer.read().decode("utf-8").strip().lower())'
 }
 
 for language in "${languages[@]}"; do
@@ -30,17 +30,21 @@ for language in "${languages[@]}"; do
   (( fuzzy == 0 )) || fail "$language: $((fuzzy - 1)) fuzzy texts"
   msgfmt --check --check-accelerators='&' --output-file=/dev/null "$file" 2>&1 | sed "s|^|$language: |" \
     || fail "$language: msgfmt --check failed"
-  report="$(mktemp)"
-  pofilter --progress=none --errorlevel=none -t printf "$file" "$report"
-  if [[ -s "$report" ]] && grep -q '^# (pofilter)' "$report"; then
-    grep -A3 '^# (pofilter)' "$report" | sed "s|^|$language: |"
-    fail "$language: placeholders differ from the English"
-  fi
-  rm -f "$report"
   download="$(mnemonic "$file" '&Download')"
   checkbox="$(mnemonic "$file" '&Open Containing folder after download')"
   [[ -n "$download" && "$download" != "$checkbox" ]] \
     || fail "$language: the Download button has no mnemonic, or the checkbox has the same ('$download')"
 done
+# pofilter starts slowly: one run over a copy of all catalogues.
+copies="$(mktemp -d)"
+trap 'rm -rf "$copies"' EXIT
+for language in "${languages[@]}"; do
+  [[ -f "$po/$language.po" ]] && cp "$po/$language.po" "$copies/"
+done
+pofilter --progress=none --errorlevel=none -t printf "$copies" "$copies/report" 2>&1 | grep -v "Output directory does not exist" >&2 || true
+if [[ -d "$copies/report" ]] && grep -rq '^# (pofilter)' "$copies/report"; then
+  grep -r -A3 '^# (pofilter)' "$copies/report" | sed "s|^$copies/report/||"
+  fail "placeholders differ from the English"
+fi
 (( failed == 0 )) && echo "complete and consistent: ${languages[*]}"
 exit "$failed"
