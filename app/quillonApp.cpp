@@ -1,5 +1,6 @@
 #include "app/quillonApp.h"
 
+#include "ui/Language.h"
 #include "ui/quillonDialog.h"
 
 #include <wx/image.h>
@@ -10,9 +11,12 @@ wxIMPLEMENT_APP(quillonApp);
 // status -1. The base class is not called, so command-line arguments are never parsed.
 bool quillonApp::OnInit()
 {
+    UseTheSystemsLanguage(CataloguesBesideTheProgram());
     wxInitAllImageHandlers();
     quillonDialog dialog(nullptr, wxID_ANY);
     SetTopWindow(&dialog);
     dialog.ShowModal();
     return false;
 }
+
+wxLayoutDirection quillonApp::GetLayoutDirection() const { return ChosenLayoutDirection(); }

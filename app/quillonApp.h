@@ -7,4 +7,6 @@
 class quillonApp : public wxApp {
 public:
     bool OnInit() override;
+    // The direction of the language the program speaks, not of the system's formats.
+    wxLayoutDirection GetLayoutDirection() const override;
 };

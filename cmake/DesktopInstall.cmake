@@ -5,8 +5,9 @@
 # Software centres know the program by its AppStream id, which points them at that entry.
 set(app_id org.brindlewood.Brindlewood)
 
-install(FILES resources/brindlewood.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Both translated from po/ at build time (po/CMakeLists.txt).
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brindlewood.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES resources/icons/brindlewood.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS icon_sizes)
   install(FILES resources/icons/brindlewood-${size}.png

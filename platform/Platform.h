@@ -1,17 +1,20 @@
 // What differs between operating systems: how the downloader and the file manager are found and
 // started, where the downloader's own settings live, how a folder and a file name are joined,
-// where the program's icon comes from, and how screen readers learn a control's name. Everything
-// else in the program is platform-free and talks to the system only through this header.
+// where the program's icon comes from, how screen readers learn a control's name, and how the
+// system's own texts and dialogs follow the program's language. Everything else in the program is
+// platform-free and talks to the system only through this header.
 #pragma once
 
 #include "platform/DownloaderStop.h"
 
 #include <wx/iconbndl.h>
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include <string>
 #include <vector>
 
+class wxMessageDialog;
 class wxWindow;
 
 namespace platform {
@@ -149,6 +152,17 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 // The program's icon in the sizes its windows carry (up to 128 pixels), for their title bars,
 // docks and window switchers.
 wxIconBundle ApplicationIcons();
+
+// Makes the system's own texts (its error texts, the native dialogs' labels) speak the program's
+// language, `language` as its catalogue is named ("de", "pt_BR"; empty for English), and lays out
+// the native dialogs, message boxes and folder chooser among them, in `direction`. Called once,
+// before the first window.
+void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction);
+
+// Labels a message box's buttons with the toolkit's texts, in the program's language, where the
+// system would label them in its own: GTK's follow the C library's locale, which may be another
+// language or not installed at all.
+void LabelButtonsInTheProgramsLanguage(wxMessageDialog& box);
 
 // The name screen readers announce for a control that carries no label of its own, such as a text
 // field. Nothing on screen changes.

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Extracts the texts that pass through the translation lookup, _(), into a translation template.
+# Extracts into a translation template the texts that pass through the translation lookup in the
+# code, and those of the menu entry and the AppStream metadata, each with the comments for
+# translators written above it ("TRANSLATORS: ...").
 # Usage: extract.sh OUTPUT.pot
 set -euo pipefail
 output="$(realpath -m "$1")"
 cd "$(dirname "$0")/.."
-xgettext --language=C++ --keyword=_ --from-code=UTF-8 --sort-by-file \
-  --package-name=brindlewood --package-version="$(sed -n 's/^project(brindlewood VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" \
-  --copyright-holder="The Brindlewood developers" \
-  --output="$output" app/*.cpp ui/*.cpp platform/*.cpp
+shopt -s nullglob
+sources=(app/*.cpp ui/*.cpp platform/*.cpp platform/posix/*.cpp platform/windows/*.cpp)
+common=(--from-code=UTF-8 --sort-by-file --add-location=file --add-comments=TRANSLATORS:
+        --package-name=brindlewood
+        --package-version="$(sed -n 's/^project(brindlewood VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+        --copyright-holder="The Brindlewood developers" --output="$output")
+xgettext "${common[@]}" --language=C++ --keyword=_ --keyword=wxTRANSLATE --keyword=wxPLURAL:1,2 \
+  --keyword=wxGETTEXT_IN_CONTEXT:1c,2 --keyword=wxGETTEXT_IN_CONTEXT_PLURAL:1c,2,3 "${sources[@]}"
+xgettext "${common[@]}" --join-existing --language=Desktop resources/brindlewood.desktop
+xgettext "${common[@]}" --join-existing resources/org.brindlewood.Brindlewood.metainfo.xml

@@ -5,15 +5,16 @@
 # takes to cross-build the Windows program, its tests and installer and to run them under Wine.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils)
+packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils wx3.2-i18n gettext)
 case "${1:-}" in
   --windows)
     packages=(make cmake g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev xz-utils
-              wine64 wine xvfb xauth nsis zip icoutils python3 unzip)
+              wine64 wine xvfb xauth nsis zip icoutils python3 unzip gettext)
     ;;
   --tests)
     packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi python3-xlib
-               desktop-file-utils appstream gettext weston)
+               desktop-file-utils appstream gettext weston locales
+               translate-toolkit)
     ;;
   --package)
     packages+=(dpkg-dev file lintian)

@@ -1,6 +1,7 @@
 #include "ui/DownloadRequest.h"
 
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/strconv.h>
 
@@ -17,22 +18,23 @@ const wxChar ByteLimitedTitleAndExtensionTemplate[] = wxT("%(title).200B.%(ext)s
 // Users type '/' on every system.
 bool IsSeparator(wxUniChar c) { return c == wxT('/') || c == platform::PathSeparator; }
 
-wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
+// Why the downloader failed when it gave no reason of its own.
+wxString FailureWithoutReasonText(const platform::ProcessOutcome& outcome)
 {
     // A negative status is a Windows status code such as 0xC0000135 (a DLL not found), which is
     // looked up, and only known, in hexadecimal.
     if (outcome.exitedNormally && outcome.exitStatus < 0)
-        return wxString::Format(wxT("the downloader ended with exit status 0x%08X"),
+        // TRANSLATORS: A Windows status code in hexadecimal, such as 0xC0000135.
+        return wxString::Format(_("Download failed: the downloader ended with exit status 0x%08X"),
                                 static_cast<unsigned int>(outcome.exitStatus));
     if (outcome.exitedNormally)
-        return wxString::Format(wxT("the downloader ended with exit status %d"), outcome.exitStatus);
-    return wxString::Format(wxT("the downloader was stopped by signal %d"), outcome.signalNumber);
+        return wxString::Format(_("Download failed: the downloader ended with exit status %d"), outcome.exitStatus);
+    // TRANSLATORS: %d is the number of the signal that ended the downloader, such as 9.
+    return wxString::Format(_("Download failed: the downloader was stopped by signal %d"), outcome.signalNumber);
 }
 
-wxString SystemErrorText(int errorCode)
-{
-    return wxString::Format(wxT("error %d: %s"), errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)));
-}
+// The system's own text for an error, in the language the system speaks.
+wxString SystemErrorText(int errorCode) { return wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)); }
 
 // The reason the downloader gave, as its last "ERROR:" line or else its last line of errors.
 std::string ReasonLine(const platform::ProcessOutcome& outcome)
@@ -58,9 +60,10 @@ wxString TrimmedField(const wxString& text)
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address)
 {
     if (folder.empty())
-        return wxString(wxT("Please select folder to download"));
+        return wxString(_("Please select folder to download"));
     if (address.length() <= 3)
-        return wxString(wxT("Please enter URL"));
+        // TRANSLATORS: The address of the web page whose media is to be downloaded.
+        return wxString(_("Please enter URL"));
     return std::nullopt;
 }
 
@@ -102,7 +105,11 @@ std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& h
     return joined + folder.Mid(1);
 }
 
-wxString NoHomeFolderText() { return wxT("Please type the whole folder: no home folder is known for \"~\""); }
+wxString NoHomeFolderText()
+{
+    // TRANSLATORS: The user typed a folder starting with "~", which stands for the home folder.
+    return _("Please type the whole folder: no home folder is known for \"~\"");
+}
 
 ConfigurationFileNames ConfigurationFileNamesOf(const wxString& downloaderName)
 {
@@ -142,28 +149,40 @@ std::vector<wxString> DownloaderSettingsFolders(const std::vector<wxString>& con
 
 wxString SettingsFolderText(const wxString& folder)
 {
-    return wxString::Format(wxT("Please choose another folder: the downloader reads its settings from \"%s\", ")
-                                wxT("and a download there could change them."),
+    // TRANSLATORS: %s is a folder, such as /home/ann/.config/yt-dlp.
+    return wxString::Format(_("Please choose another folder: the downloader reads its settings from \"%s\", and a "
+                              "download there could change them."),
                             folder);
 }
 
 wxString FolderFailureText(const platform::FolderFailure& failure)
 {
     const bool relative = !wxIsAbsolutePath(failure.folder);
+    const int code = failure.errorCode;
+    const wxString reason = SystemErrorText(code);
     using Kind = platform::FolderFailure::Kind;
     switch (failure.kind) {
     case Kind::TemporaryFolder:
-        return wxString::Format(wxT("Could not make a private folder for the downloader in the temporary folder ")
-                                    wxT("'%s' (%s)"),
-                                failure.folder, SystemErrorText(failure.errorCode));
+        // TRANSLATORS: %1$s is a folder such as /tmp, %2$d the system's error number, %3$s the
+        // system's text for it ("Permission denied").
+        return wxString::Format(_("Could not make a private folder for the downloader in the temporary folder "
+                                  "'%1$s' (error %2$d: %3$s)"),
+                                failure.folder, code, reason);
     case Kind::UnsafeTemporaryFolder:
-        return wxString::Format(wxT("The temporary folder '%s' is not safe to download through: other users may ")
-                                    wxT("rename what is in it. Set TMPDIR to a folder that only you can change."),
+        // TRANSLATORS: %s is a folder such as /tmp. TMPDIR is the name of a setting (an environment
+        // variable): keep it as it is.
+        return wxString::Format(_("The temporary folder '%s' is not safe to download through: other users may "
+                                  "rename what is in it. Set TMPDIR to a folder that only you can change."),
                                 failure.folder);
     case Kind::DownloadFolder:
-        return wxString::Format(relative ? wxT("Could not use the folder '%s' in the working folder (%s)")
-                                         : wxT("Could not use the folder '%s' (%s)"),
-                                failure.folder, SystemErrorText(failure.errorCode));
+        if (relative)
+            // TRANSLATORS: %1$s is a folder the user typed without its full path, taken from the
+            // folder Brindlewood was started in; %2$d the system's error number, %3$s its text.
+            return wxString::Format(_("Could not use the folder '%1$s' in the working folder (error %2$d: %3$s)"),
+                                    failure.folder, code, reason);
+        // TRANSLATORS: %1$s is the folder the user chose, %2$d the system's error number, %3$s the
+        // system's text for it ("Permission denied").
+        return wxString::Format(_("Could not use the folder '%1$s' (error %2$d: %3$s)"), failure.folder, code, reason);
     case Kind::None:
         break;
     }
@@ -172,8 +191,10 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
 
 wxString LaunchFailureText(const platform::LaunchFailure& failure)
 {
-    return wxString::Format(wxT("Execution of command '%s' failed (%s)"), failure.command,
-                            SystemErrorText(failure.errorCode));
+    // TRANSLATORS: %1$s is a command as it was to be run, such as "xdg-open /home/ann/Videos"; %2$d
+    // the system's error number, %3$s the system's text for it ("No such file or directory").
+    return wxString::Format(_("Execution of command '%1$s' failed (error %2$d: %3$s)"), failure.command,
+                            failure.errorCode, SystemErrorText(failure.errorCode));
 }
 
 bool DownloaderFailed(const platform::ProcessOutcome& outcome)
@@ -218,7 +239,11 @@ std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outc
     if (!DownloaderFailed(outcome))
         return std::nullopt;
     const std::string reason = ReasonLine(outcome);
-    return wxT("Download failed: ") + (reason.empty() ? ReasonWithoutDetails(outcome) : DecodeOutputLine(reason));
+    if (reason.empty())
+        return FailureWithoutReasonText(outcome);
+    // TRANSLATORS: %s is the downloader's own message, in English, such as "ERROR: Unsupported
+    // URL: https://example.com".
+    return wxString::Format(_("Download failed: %s"), DecodeOutputLine(reason));
 }
 
 wxString DecodeOutputLine(const std::string& bytes)

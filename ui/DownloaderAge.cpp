@@ -1,5 +1,7 @@
 #include "ui/DownloaderAge.h"
 
+#include <wx/intl.h>
+
 #include <cctype>
 
 namespace {
@@ -24,13 +26,77 @@ int Digits(const std::string& text, std::size_t at, std::size_t count)
     return value;
 }
 
-wxString NumberInWords(int number)
+// A count as the hint's sentence says it: in words up to twelve, as English and most languages
+// write small counts in prose.
+wxString CountInWords(int count)
 {
-    static const char* const Words[] = {"zero", "one", "two", "three", "four", "five", "six",
-                                        "seven", "eight", "nine", "ten", "eleven", "twelve"};
-    if (number >= 0 && number < static_cast<int>(sizeof Words / sizeof Words[0]))
-        return Words[number];
-    return wxString::Format(wxT("%d"), number);
+    switch (count) {
+    // TRANSLATORS: This and the next ten: how many months or years old a program is, in "more than
+    // %2$s years old" below. Write each as your language writes it there: in words, in the
+    // grammatical form that sentence needs, or in digits.
+    case 2: return wxGETTEXT_IN_CONTEXT("months or years", "two");
+    case 3: return wxGETTEXT_IN_CONTEXT("months or years", "three");
+    case 4: return wxGETTEXT_IN_CONTEXT("months or years", "four");
+    case 5: return wxGETTEXT_IN_CONTEXT("months or years", "five");
+    case 6: return wxGETTEXT_IN_CONTEXT("months or years", "six");
+    case 7: return wxGETTEXT_IN_CONTEXT("months or years", "seven");
+    case 8: return wxGETTEXT_IN_CONTEXT("months or years", "eight");
+    case 9: return wxGETTEXT_IN_CONTEXT("months or years", "nine");
+    case 10: return wxGETTEXT_IN_CONTEXT("months or years", "ten");
+    case 11: return wxGETTEXT_IN_CONTEXT("months or years", "eleven");
+    case 12: return wxGETTEXT_IN_CONTEXT("months or years", "twelve");
+    default: return wxString::Format(wxT("%d"), count);
+    }
+}
+
+// The hint for yt-dlp: a newer release of the same program.
+wxString NewerReleaseHint(const wxString& version, int monthsOld)
+{
+    const int years = monthsOld / 12;
+    if (years == 0)
+        // TRANSLATORS: %1$s is the version yt-dlp printed, such as 2023.03.04; %2$s how many whole
+        // months old it is, six to eleven, as written for "two" to "twelve" above.
+        return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$s month old; a newer yt-dlp may fix this.",
+                                         "yt-dlp %1$s is more than %2$s months old; a newer yt-dlp may fix this.",
+                                         monthsOld),
+                                version, CountInWords(monthsOld));
+    if (years == 1)
+        // TRANSLATORS: %s is the version yt-dlp printed, such as 2023.03.04.
+        return wxString::Format(_("yt-dlp %s is more than a year old; a newer yt-dlp may fix this."), version);
+    // TRANSLATORS: %1$s is the version yt-dlp printed, such as 2023.03.04; %2$s how many whole years
+    // old it is, as written for "two" to "twelve" above, or in digits from 13 on.
+    return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$s year old; a newer yt-dlp may fix this.",
+                                     "yt-dlp %1$s is more than %2$s years old; a newer yt-dlp may fix this.", years),
+                            version, CountInWords(years));
+}
+
+// The hint for youtube-dl, which has had no release for years: its maintained successor is the one
+// to get.
+wxString SuccessorHint(const wxString& version, int monthsOld)
+{
+    const int years = monthsOld / 12;
+    if (years == 0)
+        // TRANSLATORS: %1$s is the version youtube-dl printed, such as 2021.12.17; %2$s how many
+        // whole months old it is, six to eleven, as written for "two" to "twelve" above.
+        return wxString::Format(wxPLURAL("youtube-dl %1$s is more than %2$s month old; yt-dlp, its maintained "
+                                         "successor, may fix this.",
+                                         "youtube-dl %1$s is more than %2$s months old; yt-dlp, its maintained "
+                                         "successor, may fix this.",
+                                         monthsOld),
+                                version, CountInWords(monthsOld));
+    if (years == 1)
+        // TRANSLATORS: %s is the version youtube-dl printed, such as 2021.12.17.
+        return wxString::Format(_("youtube-dl %s is more than a year old; yt-dlp, its maintained successor, may "
+                                  "fix this."),
+                                version);
+    // TRANSLATORS: %1$s is the version youtube-dl printed, such as 2021.12.17; %2$s how many whole
+    // years old it is, as written for "two" to "twelve" above, or in digits from 13 on.
+    return wxString::Format(wxPLURAL("youtube-dl %1$s is more than %2$s year old; yt-dlp, its maintained successor, "
+                                     "may fix this.",
+                                     "youtube-dl %1$s is more than %2$s years old; yt-dlp, its maintained successor, "
+                                     "may fix this.",
+                                     years),
+                            version, CountInWords(years));
 }
 
 }  // namespace
@@ -58,7 +124,7 @@ std::optional<DownloaderRelease> ParseDownloaderVersion(const std::string& print
     return DownloaderRelease{wxString::FromUTF8(word), wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year)};
 }
 
-std::optional<wxString> AgeInWords(const wxDateTime& released, const wxDateTime& today)
+std::optional<int> MonthsOld(const wxDateTime& released, const wxDateTime& today)
 {
     // Whole months that have passed, and then some: a month is counted only once `today` is past
     // its end, so that "more than" always holds.
@@ -67,12 +133,7 @@ std::optional<wxString> AgeInWords(const wxDateTime& released, const wxDateTime&
         --months;
     if (months < MonthsBeforeAHint)
         return std::nullopt;
-    const int years = months / 12;
-    if (years == 0)
-        return wxT("more than ") + NumberInWords(months) + wxT(" months old");
-    if (years == 1)
-        return wxString(wxT("more than a year old"));
-    return wxT("more than ") + NumberInWords(years) + wxT(" years old");
+    return months;
 }
 
 std::optional<wxString> OutdatedDownloaderHint(const wxString& program, const std::string& printedVersion,
@@ -81,11 +142,9 @@ std::optional<wxString> OutdatedDownloaderHint(const wxString& program, const st
     const auto release = ParseDownloaderVersion(printedVersion);
     if (!release)
         return std::nullopt;
-    const auto age = AgeInWords(release->date, today);
-    if (!age)
+    const auto months = MonthsOld(release->date, today);
+    if (!months)
         return std::nullopt;
-    // youtube-dl has had no release for years; its maintained successor is the one to get.
-    const wxString remedy = program == wxT("youtube-dl") ? wxString(wxT("yt-dlp, its maintained successor,"))
-                                                          : wxT("a newer ") + program;
-    return wxString::Format(wxT("%s %s is %s; %s may fix this."), program, release->version, *age, remedy);
+    return program == wxT("youtube-dl") ? SuccessorHint(release->version, *months)
+                                        : NewerReleaseHint(release->version, *months);
 }

@@ -18,14 +18,14 @@ struct DownloaderRelease {
 };
 std::optional<DownloaderRelease> ParseDownloaderVersion(const std::string& printed);
 
-// How long before `today` `released` was, in words that stay true: whole months below a year
-// ("more than seven months old"), whole years from then on ("more than three years old"). Nothing
-// when it was six months before or less.
-std::optional<wxString> AgeInWords(const wxDateTime& released, const wxDateTime& today);
+// How many whole months before `today` `released` was, counting a month only once it has passed
+// entirely, so that "more than" stays true; nothing when that is six months or less.
+std::optional<int> MonthsOld(const wxDateTime& released, const wxDateTime& today);
 
-// "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.", for the program
-// named `program` that printed `printedVersion` (for youtube-dl: "...; yt-dlp, its maintained
-// successor, may fix this."), or nothing when it is no more than six months old
-// or its version says no date.
+// "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.", for the
+// downloader named `program` ("yt-dlp" or "youtube-dl") that printed `printedVersion` (for
+// youtube-dl: "...; yt-dlp, its maintained successor, may fix this."): whole months below a year
+// ("more than seven months old"), whole years from then on. Nothing when it is no more than six
+// months old or its version says no date.
 std::optional<wxString> OutdatedDownloaderHint(const wxString& program, const std::string& printedVersion,
                                                const wxDateTime& today);

@@ -42,13 +42,27 @@ const wxSize LaidOutPickerSize(264, 23);
 const wxSize LaidOutGaugeSize(179, 27);
 constexpr int LaidOutCellBorder = 5;
 
-void ShowError(const wxString& text) { wxMessageBox(FitForScreen(text), _("Error"), wxOK | wxCENTRE); }
+// A message box in the program's language, its buttons included; returns the button chosen
+// (wxID_OK, wxID_YES, wxID_NO). A box whose style names no icon shows the information icon.
+int ShowBox(const wxString& text, const wxString& caption, long style)
+{
+    if (!(style & wxICON_MASK))
+        style |= wxICON_INFORMATION;
+    wxMessageDialog box(nullptr, FitForScreen(text), caption, style);
+    platform::LabelButtonsInTheProgramsLanguage(box);
+    return box.ShowModal();
+}
+
+// TRANSLATORS: The title of every box that reports a problem.
+void ShowError(const wxString& text) { ShowBox(text, _("Error"), wxOK | wxCENTRE); }
 
 bool UserWantsToStopAndClose()
 {
-    const wxString question = wxT("A download is running. Stop it and close Brindlewood?");
+    // TRANSLATORS: Asked when the user closes the window while a download runs; the buttons are Yes
+    // and No.
+    const wxString question = _("A download is running. Stop it and close Brindlewood?");
     const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE;
-    return wxMessageBox(FitForScreen(question), _("Brindlewood"), style) == wxYES;
+    return ShowBox(question, _("Brindlewood"), style) == wxID_YES;
 }
 
 // Moves the window as little as it takes to lie within the work area of the display it is on, as
@@ -77,6 +91,7 @@ void SetBorders(wxSizer& sizer, int border)
 
 quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
 {
+    // TRANSLATORS: The program's name: the window's title, and the caption of its question.
     Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
     SetIcons(platform::ApplicationIcons());
@@ -85,16 +100,25 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                              wxDefaultValidator, wxT("ID_TEXTCTRL1"));
     // A hint, not text: what the user types or pastes is the whole address.
+    // TRANSLATORS: Shown inside the empty field where the user types or pastes the address of the
+    // web page whose media is to be downloaded; also the field's name for screen readers.
     UrlText->SetHint(_("URL"));
     LayoutGrid->Add(UrlText, wxGBPosition(0, 0), wxDefaultSpan, CellFlags);
 
     auto* ButtonRow = new wxBoxSizer(wxHORIZONTAL);
-    DownloadButton = new wxButton(this, ID_BUTTON1, _("Download"), wxDefaultPosition, wxDefaultSize, 0,
+    // TRANSLATORS: The button that starts the download. The letter after "&" is typed with Alt to
+    // press it; choose one that the checkbox's label below does not use.
+    DownloadButton = new wxButton(this, ID_BUTTON1, _("&Download"), wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, wxT("ID_BUTTON1"));
+    // Enter in either field starts the download.
+    DownloadButton->SetDefault();
     ButtonRow->Add(DownloadButton, 1, CellFlags);
     LayoutGrid->Add(ButtonRow, wxGBPosition(4, 0), wxDefaultSpan, CellFlags);
 
-    OpenFolderCheckBox = new wxCheckBox(this, ID_CHECKBOX1, _("Open Containing folder after download"),
+    // TRANSLATORS: A checkbox: when ticked, the download folder is opened in the file manager once
+    // the download has ended. The letter after "&" is typed with Alt to tick it; choose one that the
+    // Download button's label does not use.
+    OpenFolderCheckBox = new wxCheckBox(this, ID_CHECKBOX1, _("&Open Containing folder after download"),
                                         wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                         wxT("ID_CHECKBOX1"));
     OpenFolderCheckBox->SetValue(false);
@@ -128,7 +152,9 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
 
     // The two fields and the gauge show no label a screen reader could announce.
     platform::SetAccessibleName(*UrlText, _("URL"));
+    // TRANSLATORS: The name screen readers announce for the field that holds the download folder.
     platform::SetAccessibleName(*FolderPicker->GetTextCtrl(), _("Folder"));
+    // TRANSLATORS: The name screen readers announce for the bar that moves while a download runs.
     platform::SetAccessibleName(*ProgressGauge, _("Download progress"));
 }
 
@@ -247,4 +273,6 @@ void quillonDialog::ShowNormalLayout()
     ProgressGauge->Hide();
     FolderPicker->Show();
     DownloadButton->Show();
+    // GTK takes the default from a button it hides.
+    DownloadButton->SetDefault();
 }

@@ -1,8 +1,9 @@
 // Finding the downloader, and what a user without one reads.
 #include "platform/Platform.h"
 #include "platform/posix/ProgramLookup.h"
-
 #include "platform/posix/Paths.h"
+
+#include <wx/intl.h>
 
 #include <cerrno>
 #include <climits>
@@ -52,8 +53,10 @@ using namespace posix;
 
 wxString MissingDownloaderAdvice()
 {
-    return wxT("Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the "
-               "package yt-dlp (sudo apt install yt-dlp), then click Download again.");
+    // TRANSLATORS: Shown below the reason when no downloader was found. PATH is the name of a setting
+    // and "sudo apt install yt-dlp" a command: keep both as they are; "Download" is the button.
+    return _("Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp "
+             "(sudo apt install yt-dlp), then click Download again.");
 }
 
 // The downloader writes in the locale's encoding, UTF-8 on these systems.

@@ -27,8 +27,11 @@ TEST_F(DialogLayout, OpensWithItsTitleAndInitialValues)
     EXPECT_EQ(dialog->UrlText->GetHint(), "URL");
     EXPECT_EQ(dialog->FolderPicker->GetPath(), "");
     EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
-    EXPECT_EQ(dialog->OpenFolderCheckBox->GetLabel(), "Open Containing folder after download");
-    EXPECT_EQ(dialog->DownloadButton->GetLabel(), "Download");
+    // Alt+O and Alt+D reach them.
+    EXPECT_EQ(dialog->OpenFolderCheckBox->GetLabel(), "&Open Containing folder after download");
+    EXPECT_EQ(dialog->OpenFolderCheckBox->GetLabelText(), "Open Containing folder after download");
+    EXPECT_EQ(dialog->DownloadButton->GetLabel(), "&Download");
+    EXPECT_EQ(dialog->DownloadButton->GetLabelText(), "Download");
     EXPECT_EQ(dialog->ProgressGauge->GetRange(), 100);
     EXPECT_EQ(dialog->ProgressGauge->GetValue(), 0);
     for (wxWindow* control : std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,

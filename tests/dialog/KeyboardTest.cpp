@@ -2,6 +2,7 @@
 // leaves the focus where it was.
 #include "support/DialogFixture.h"
 #include "support/StandIns.h"
+#include "support/TempDir.h"
 #include "support/X11Windows.h"
 
 #include <wx/button.h>
@@ -71,6 +72,40 @@ TEST_F(Keyboard, ADownloadLeavesTheFocusWhereItWas)
         ASSERT_TRUE(standIns.DownloaderRan());
         EXPECT_TRUE(WaitUntil([control] { return wxWindow::FindFocus() == control; }, 1000));
     }
+}
+
+TEST_F(Keyboard, EnterInEitherFieldStartsTheDownload)
+{
+    EXPECT_EQ(dialog->GetDefaultItem(), dialog->DownloadButton);
+    for (wxWindow* field : std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker->GetTextCtrl()}) {
+        SCOPED_TRACE(field->GetName().utf8_string());
+        StandIns standIns;
+        TempDir folder;
+        SetFolder(folder.Path());
+        SetAddress("https://example.org/v");
+        if (!FocusOn(field))
+            GTEST_SKIP() << "no window manager gives this display's windows the focus";
+        wxUIActionSimulator().Char(WXK_RETURN);
+        EXPECT_TRUE(WaitUntil([&standIns] { return standIns.DownloaderRan(); }));
+        EXPECT_TRUE(WaitUntil([this] { return ShowsNormalLayout(); }));
+        EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder.Path(), "https://example.org/v"));
+    }
+}
+
+TEST_F(Keyboard, AltAndTheMnemonicsReachTheButtonAndTheCheckbox)
+{
+    StandIns standIns;
+    TempDir folder;
+    SetFolder(folder.Path());
+    SetAddress("https://example.org/v");
+    if (!FocusOn(dialog->UrlText))
+        GTEST_SKIP() << "no window manager gives this display's windows the focus";
+    wxUIActionSimulator simulator;
+    simulator.Char('o', wxMOD_ALT);
+    EXPECT_TRUE(WaitUntil([this] { return dialog->OpenFolderCheckBox->IsChecked(); }, 1000)) << "Alt+O ticks the checkbox";
+    simulator.Char('d', wxMOD_ALT);
+    EXPECT_TRUE(WaitUntil([&standIns] { return standIns.DownloaderRan(); }));
+    EXPECT_TRUE(WaitUntil([this] { return ShowsNormalLayout(); }));
 }
 
 // The field's "URL" is a hint: a user who clicks into the field and types gives the whole address,

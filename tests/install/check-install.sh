@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into an empty prefix and checks what lands there: the program, its menu
-# entry, its icon in the hicolor theme and its AppStream metadata, each valid for the desktop's
-# own tools.
+# entry, its icon in the hicolor theme, its AppStream metadata and its catalogues, each valid for the
+# desktop's own tools, the menu entry and the metadata translated into every language.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build_dir="$1"
@@ -23,6 +23,11 @@ share/icons/hicolor/64x64/apps/brindlewood.png
 share/icons/hicolor/scalable/apps/brindlewood.svg
 share/man/man1/brindlewood.1.gz
 share/metainfo/org.brindlewood.Brindlewood.metainfo.xml"
+languages=($(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"))
+for language in "${languages[@]}"; do
+  expected+=$'\n'"share/locale/$language/LC_MESSAGES/brindlewood.mo"
+done
+expected="$(echo "$expected" | LC_ALL=C sort)"
 installed="$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 if [[ "$installed" != "$expected" ]]; then
   diff <(echo "$expected") <(echo "$installed") || true
@@ -40,4 +45,11 @@ appstreamcli validate --no-net "$metainfo"
 launchable="$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
 test -f "$prefix/share/applications/$launchable" \
   || { echo "the AppStream data launches '$launchable', which is not installed"; exit 1; }
+for language in "${languages[@]}"; do
+  grep -q "^Name\[$language\]=" "$prefix/share/applications/brindlewood.desktop" \
+    || { echo "the menu entry has no name in $language"; exit 1; }
+  grep -q "<summary xml:lang=\"$language\">" "$metainfo" \
+    || { echo "the AppStream metadata has no summary in $language"; exit 1; }
+done
+grep -q '<translation type="gettext">brindlewood</translation>' "$metainfo"
 echo "installed as expected"

@@ -24,6 +24,8 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     std::string message = shownText;
     std::replace(message.begin(), message.end(), '\n', ' ');
     shown_.push_back({box->GetCaption().utf8_string(), shownText, message, box->GetMessageDialogStyle()});
+    if (boxesShow_)
+        return wxID_NONE;
     if (box->GetMessageDialogStyle() & wxYES_NO)
         return questionsShow_ ? wxID_NONE : questionAnswer_;
     return wxID_OK;

@@ -31,6 +31,8 @@ public:
     void AnswerQuestionsWith(int answer) { questionAnswer_ = answer; }
     // Questions are recorded and then shown for real, to be answered as a user would.
     void LetQuestionsShow() { questionsShow_ = true; }
+    // Every box is recorded and then shown for real.
+    void LetBoxesShow() { boxesShow_ = true; }
 
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
     // "Caption: message" for each box, in the order shown.
@@ -45,6 +47,7 @@ private:
     std::vector<MessageBoxRecord> shown_;
     int questionAnswer_ = wxID_NO;
     bool questionsShow_ = false;
+    bool boxesShow_ = false;
 };
 
 // Lets the toolkit handle what is pending, for about `ms` milliseconds.

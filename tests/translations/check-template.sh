@@ -1,20 +1,14 @@
 #!/usr/bin/env bash
-# The translation template holds the dialog's texts (title, labels, accessible names and the
-# caption "Error") and not the two input messages, which are never translated.
+# po/brindlewood.pot holds exactly the texts the code passes through the translation lookup, with
+# their comments for translators: it is extracted again and compared, the dates of extraction aside.
 set -euo pipefail
 here="$(dirname "$0")"
 template="$(mktemp)"
 trap 'rm -f "$template"' EXIT
-bash "$here/../../po/extract.sh" "$template"
-found="$(sed -n 's/^msgid "\(..*\)"$/\1/p' "$template" | LC_ALL=C sort)"
-expected="$(printf '%s\n' "Brindlewood" "Download" "Download progress" "Error" "Folder" \
-  "Open Containing folder after download" "URL" | LC_ALL=C sort)"
-if [[ "$found" != "$expected" ]]; then
-  diff <(echo "$expected") <(echo "$found") || true
-  exit 1
-fi
-if ! diff -q <(grep '^msgid' "$template") <(grep '^msgid' "$here/../../po/brindlewood.pot") > /dev/null; then
+bash "$here/../../po/extract.sh" "$template" 2>/dev/null
+without_date() { grep -v '^"POT-Creation-Date:' "$1"; }
+if ! diff -u <(without_date "$here/../../po/brindlewood.pot") <(without_date "$template"); then
   echo "po/brindlewood.pot is out of date: cmake --build build --target pot"
   exit 1
 fi
-echo "the template holds: $(echo "$found" | paste -sd, -)"
+echo "the template holds the code's $(grep -c '^msgid ' "$template") texts (the header included)"

@@ -1,0 +1,37 @@
+// GTK's own texts, the C library's and the message boxes' buttons follow the program's language.
+#include "platform/Platform.h"
+
+#include <gtk/gtk.h>
+#include <wx/msgdlg.h>
+#include <wx/stockitem.h>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace platform {
+
+void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction)
+{
+    // GTK's texts and the system's error texts come from gettext, which reads LANGUAGE before the
+    // locale: a list there may put another language first, and the locale's language may have no
+    // catalogue of the program's, where English is spoken throughout.
+    if (language.empty())
+        std::setlocale(LC_MESSAGES, "C");
+    else if (std::getenv("LANGUAGE"))
+        setenv("LANGUAGE", language.utf8_str(), 1);
+    // GTK takes its direction from its own translation, which the toolkit keeps in the C locale:
+    // set here, it holds for every GTK window, the program's and GTK's own dialogs alike.
+    gtk_widget_set_default_direction(direction == wxLayout_RightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+}
+
+// Without labels of its own, or with the stock buttons' ids, a box gets GTK's stock buttons, which
+// GTK labels itself; given as text, the toolkit's translated labels show.
+void LabelButtonsInTheProgramsLanguage(wxMessageDialog& box)
+{
+    if (box.GetMessageDialogStyle() & wxYES_NO)
+        box.SetYesNoLabels(wxGetStockLabel(wxID_YES), wxGetStockLabel(wxID_NO));
+    else
+        box.SetOKLabel(wxGetStockLabel(wxID_OK));
+}
+
+}  // namespace platform

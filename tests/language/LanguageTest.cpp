@@ -1,0 +1,236 @@
+// The dialog in the language the environment asks for, read from its widgets and from the GTK
+// boxes a user sees: the program's texts from its catalogue, the toolkit's buttons in the same
+// language, every control whole, and right to left exactly where the language is written so. Run
+// once per language (tests/CMakeLists.txt): BRINDLEWOOD_EXPECTED_LANGUAGE names the catalogue the
+// program must choose, empty for English.
+#include "support/DialogFixture.h"
+#include "support/StandIns.h"
+#include "support/TempDir.h"
+
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filepicker.h>
+#include <wx/gauge.h>
+#include <wx/stockitem.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+extern wxString ChosenLanguage;
+
+namespace {
+
+std::string ExpectedLanguage()
+{
+    const char* language = std::getenv("BRINDLEWOOD_EXPECTED_LANGUAGE");
+    return language ? language : "";
+}
+
+bool RightToLeft() { return ExpectedLanguage() == "ar"; }
+
+// The catalogue as msgfmt wrote it, read apart from the program's choice: what a text must read as.
+class Catalogue {
+public:
+    Catalogue()
+    {
+        if (ExpectedLanguage().empty())
+            return;
+        translations_.SetLanguage(ExpectedLanguage());
+        loaded_ = translations_.AddCatalog("brindlewood");
+    }
+    bool Loaded() const { return loaded_; }
+    // The translation, or the English text itself in English.
+    wxString operator()(const char* english) const
+    {
+        if (ExpectedLanguage().empty())
+            return english;
+        const wxString* translation = translations_.GetTranslatedString(english, "brindlewood");
+        return translation ? *translation : wxString(wxT("<untranslated: ")) + english + wxT(">");
+    }
+
+private:
+    wxTranslations translations_;
+    bool loaded_ = false;
+};
+
+// A GTK message box as a user sees it: its text, its buttons' labels, its direction.
+struct NativeBox {
+    std::string text;
+    std::vector<std::string> buttons;
+    bool rightToLeft = false;
+    bool seen = false;
+};
+
+// Reads the message box on screen and answers it with its first button.
+void ReadAndAnswerTheBox(NativeBox& box)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        auto* widget = GTK_WIDGET(item->data);
+        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget))
+            continue;
+        gchar* text = nullptr;
+        g_object_get(widget, "text", &text, nullptr);
+        box.text = text ? text : "";
+        g_free(text);
+        box.rightToLeft = gtk_widget_get_direction(widget) == GTK_TEXT_DIR_RTL;
+        int firstResponse = GTK_RESPONSE_NONE;
+        for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_YES, GTK_RESPONSE_NO, GTK_RESPONSE_CANCEL}) {
+            GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), response);
+            if (!button)
+                continue;
+            box.buttons.push_back(gtk_button_get_label(GTK_BUTTON(button)));
+            if (firstResponse == GTK_RESPONSE_NONE)
+                firstResponse = response;
+        }
+        box.seen = true;
+        gtk_dialog_response(GTK_DIALOG(widget), firstResponse);
+        break;
+    }
+    g_list_free(windows);
+}
+
+// The text without its spaces and line breaks: a box breaks lines at spaces where a script has
+// them, and between characters where it has none (Chinese, Japanese).
+std::string Squeezed(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
+    return text;
+}
+
+// A button's label as GTK is given it: "_" marks the mnemonic where the toolkit writes "&".
+std::string GtkButtonLabel(const wxString& label)
+{
+    wxString gtk;
+    for (wxString::const_iterator c = label.begin(); c != label.end(); ++c) {
+        if (*c == wxT('_'))
+            gtk += wxT("__");
+        else if (*c == wxT('&') && c + 1 != label.end() && *(c + 1) == wxT('&'))
+            gtk += *++c;
+        else
+            gtk += *c == wxT('&') ? wxUniChar(wxT('_')) : wxUniChar(*c);
+    }
+    return gtk.utf8_string();
+}
+
+class InTheLanguage : public DialogTest {
+protected:
+    // Clicks Download and reads the box that the click brings up.
+    NativeBox ClickAndReadTheBox()
+    {
+        NativeBox box;
+        messageBoxes.LetBoxesShow();
+        std::unique_ptr<wxTimer> reader;
+        std::function<void()> read = [&] {
+            ReadAndAnswerTheBox(box);
+            if (!box.seen)
+                reader = RunLater(50, read);
+        };
+        reader = RunLater(100, read);
+        ClickDownload();
+        return box;
+    }
+
+    Catalogue translated;
+};
+
+TEST_F(InTheLanguage, TheProgramChoosesTheExpectedCatalogue)
+{
+    EXPECT_EQ(ChosenLanguage, ExpectedLanguage());
+    if (!ExpectedLanguage().empty()) {
+        ASSERT_TRUE(translated.Loaded());
+    }
+    // A locale that is not installed leaves the C library's locale whole, never half set.
+    if (std::getenv("BRINDLEWOOD_LOCALE_NOT_INSTALLED")) {
+        EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+    }
+}
+
+TEST_F(InTheLanguage, TheWindowShowsItsTexts)
+{
+    EXPECT_EQ(dialog->GetTitle(), translated("Brindlewood"));
+    EXPECT_EQ(dialog->DownloadButton->GetLabel(), translated("&Download"));
+    EXPECT_EQ(dialog->OpenFolderCheckBox->GetLabel(), translated("&Open Containing folder after download"));
+    EXPECT_EQ(dialog->UrlText->GetHint(), translated("URL"));
+    EXPECT_EQ(dialog->FolderPicker->GetPickerCtrl()->GetLabel(), translated("Browse"));
+    if (!ExpectedLanguage().empty()) {
+        EXPECT_NE(dialog->DownloadButton->GetLabelText(), "Download") << "translated, not left in English";
+        EXPECT_NE(dialog->OpenFolderCheckBox->GetLabelText(), "Open Containing folder after download");
+    }
+}
+
+TEST_F(InTheLanguage, AnInputErrorReadsInTheLanguageWithTheToolkitsButton)
+{
+    const NativeBox box = ClickAndReadTheBox();
+    ASSERT_TRUE(box.seen);
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    EXPECT_EQ(messageBoxes.Shown()[0].caption, translated("Error").utf8_string());
+    EXPECT_EQ(Squeezed(box.text), Squeezed(translated("Please select folder to download").utf8_string()));
+    EXPECT_EQ(box.buttons, std::vector<std::string>{GtkButtonLabel(translated("&OK"))});
+    EXPECT_EQ(box.rightToLeft, RightToLeft());
+}
+
+TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLinesThatFit)
+{
+    StandIns standIns;
+    const std::string address = "https://example.org/" + std::string(120, 'v');
+    standIns.WriteToStandardError("ERROR: Unsupported URL: " + address + "\n");
+    standIns.ExitWith(1);
+    TempDir folder;
+    SetFolder(folder.Path());
+    SetAddress(address);
+    const NativeBox box = ClickAndReadTheBox();
+    ASSERT_TRUE(box.seen);
+    const wxString expected = wxString::Format(translated("Download failed: %s"), "ERROR: Unsupported URL: " + address);
+    EXPECT_EQ(Squeezed(box.text), Squeezed(expected.utf8_string()));
+    EXPECT_NE(box.text.find('\n'), std::string::npos) << "a line as long as the address is broken";
+    EXPECT_EQ(box.buttons, std::vector<std::string>{GtkButtonLabel(translated("&OK"))});
+}
+
+TEST_F(InTheLanguage, EveryControlIsWholeAndInsideTheWindow)
+{
+    const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
+    for (wxWindow* control : std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
+                                                              dialog->OpenFolderCheckBox, dialog->ProgressGauge,
+                                                              dialog->FolderPicker->GetPickerCtrl()}) {
+        SCOPED_TRACE(control->GetName().utf8_string());
+        const wxSize size = control->GetSize();
+        const wxRect inDialog(dialog->ScreenToClient(control->GetScreenPosition()), size);
+        EXPECT_TRUE(client.Contains(inDialog)) << "at " << inDialog.x << "," << inDialog.y << " " << size.x << "x"
+                                               << size.y << " in " << client.width << "x" << client.height;
+    }
+    // Every label as wide as it needs. (The fields' heights are the layout's own, see LayoutScale.h.)
+    for (wxWindow* control : std::initializer_list<wxWindow*>{dialog->DownloadButton, dialog->OpenFolderCheckBox,
+                                                              dialog->FolderPicker->GetPickerCtrl()}) {
+        SCOPED_TRACE(control->GetName().utf8_string());
+        EXPECT_GE(control->GetSize().x, control->GetBestSize().x);
+    }
+    // A field's text scrolls, but its hint is shown whole. (The toolkit's best width for a field
+    // laid out right to left counts the offset of its right-aligned text as margin.)
+    EXPECT_GT(dialog->UrlText->GetSize().x, dialog->UrlText->GetTextExtent(dialog->UrlText->GetHint()).x);
+}
+
+TEST_F(InTheLanguage, IsMirroredExactlyWhenWrittenRightToLeft)
+{
+    EXPECT_EQ(dialog->GetLayoutDirection(), RightToLeft() ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    // The Browse button on the far side of the folder field from where a line of text starts.
+    const int field = dialog->FolderPicker->GetTextCtrl()->GetScreenPosition().x;
+    const int browse = dialog->FolderPicker->GetPickerCtrl()->GetScreenPosition().x;
+    EXPECT_EQ(browse < field, RightToLeft());
+    // The checkbox's box on the side a line starts from: its label leaves more room on that side.
+    GtkWidget* checkBox = dialog->OpenFolderCheckBox->m_widget;
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(checkBox));
+    GtkAllocation whole, text;
+    gtk_widget_get_allocation(checkBox, &whole);
+    gtk_widget_get_allocation(label, &text);
+    const int roomLeft = text.x - whole.x, roomRight = whole.x + whole.width - (text.x + text.width);
+    EXPECT_EQ(roomRight > roomLeft, RightToLeft()) << "room left " << roomLeft << ", right " << roomRight;
+}
+
+}  // namespace

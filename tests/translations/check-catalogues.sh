@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Every catalogue named in po/LINGUAS, and only those, is in po/ and complete against the template:
+# no text missing, untranslated or fuzzy; well formed, with its plural forms, placeholders that
+# C's printf would accept (msgfmt), the same placeholders as the English (translate-toolkit's
+# pofilter), each "&" mnemonic kept, and the window's two mnemonics, on the Download button and
+# the checkbox, on different letters.
+set -euo pipefail
+po="$(dirname "$0")/../../po"
+failed=0
+fail() { echo "$1"; failed=1; }
+
+languages=($(grep -v '^#' "$po/LINGUAS"))
+for file in "$po"/*.po; do
+  name="$(basename "$file" .po)"
+  [[ " ${languages[*]} " == *" $name "* ]] || fail "po/$name.po is not listed in po/LINGUAS"
+done
+
+# The letter after the single "&" of a translated label, in lower case.
+mnemonic() {
+  msggrep --no-wrap --msgid --fixed-strings --regexp="$2" "$1" | msgattrib --no-wrap --no-obsolete \
+    | sed -n "s/^msgstr \"\\(.*\\)\"$/\\1/p" | tail -n 1 | sed -n 's/&&//g; s/.*&\(.\).*/\1/p' \
+    | /usr/bin/python3 -c 'import sys; print(sys.stdin.buffer.read().decode("utf-8").strip().lower())'
+}
+
+for language in "${languages[@]}"; do
+  file="$po/$language.po"
+  [[ -f "$file" ]] || { fail "po/LINGUAS names $language, but po/$language.po is missing"; continue; }
+  msgcmp "$file" "$po/brindlewood.pot" 2>&1 | sed "s|^|$language: |" || fail "$language: not every text is translated"
+  fuzzy="$(msgattrib --only-fuzzy --no-obsolete "$file" | grep -c '^msgid ' || true)"
+  (( fuzzy == 0 )) || fail "$language: $((fuzzy - 1)) fuzzy texts"
+  msgfmt --check --check-accelerators='&' --output-file=/dev/null "$file" 2>&1 | sed "s|^|$language: |" \
+    || fail "$language: msgfmt --check failed"
+  download="$(mnemonic "$file" '&Download')"
+  checkbox="$(mnemonic "$file" '&Open Containing folder after download')"
+  [[ -n "$download" && "$download" != "$checkbox" ]] \
+    || fail "$language: the Download button has no mnemonic, or the checkbox has the same ('$download')"
+done
+# pofilter starts slowly: one run over a copy of all catalogues.
+copies="$(mktemp -d)"
+trap 'rm -rf "$copies"' EXIT
+for language in "${languages[@]}"; do
+  [[ -f "$po/$language.po" ]] && cp "$po/$language.po" "$copies/"
+done
+pofilter --progress=none --errorlevel=none -t printf "$copies" "$copies/report" 2>&1 | grep -v "Output directory does not exist" >&2 || true
+if [[ -d "$copies/report" ]] && grep -rq '^# (pofilter)' "$copies/report"; then
+  grep -r -A3 '^# (pofilter)' "$copies/report" | sed "s|^$copies/report/||"
+  fail "placeholders differ from the English"
+fi
+(( failed == 0 )) && echo "complete and consistent: ${languages[*]}"
+exit "$failed"
