@@ -4,6 +4,8 @@
 #include "platform/windows/Paths.h"
 #include "platform/windows/ProgramLookup.h"
 
+#include <wx/translation.h>
+
 #include <windows.h>
 
 namespace platform {
