@@ -1,5 +1,8 @@
 #include "ui/DownloadRequest.h"
 
+#include "platform/Utf8Text.h"
+
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
@@ -82,10 +85,6 @@ std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString
     return {wxT("-o"), OutputTemplate(folder, downloaderName), wxT("--"), address};
 }
 
-const wxChar LinkedFolderName[] = wxT("folder");
-
-bool FolderNeedsLink(const wxString& folder) { return folder.Contains(wxT("$")) || !wxIsAbsolutePath(folder); }
-
 std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& home)
 {
     const bool meansHome = folder.StartsWith(wxT("~")) && (folder.length() == 1 || IsSeparator(folder[1]));
@@ -130,6 +129,73 @@ std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const
     return {wxT("--config-location"), file};
 }
 
+const wxChar DownloadedFilesListName[] = wxT("downloaded files");
+
+std::vector<wxString> DownloadedFilesOptions(const wxString& downloaderName, const wxString& listFile)
+{
+    if (downloaderName != wxT("yt-dlp"))
+        return {};
+    // The file's name is an output template too: its '%' are doubled to stay literal.
+    wxString escaped = listFile;
+    escaped.Replace(wxT("%"), wxT("%%"));
+    return {wxT("--print-to-file"), wxT("after_move:filepath"), escaped};
+}
+
+std::vector<wxString> FilesListedIn(const std::string& printed, const wxString& folder)
+{
+    std::vector<wxString> names;
+    const wxString prefix = folder + platform::PathSeparator;
+    // The downloader writes names without line breaks: it takes them out of titles.
+    for (const wxString& line : wxSplit(wxString::FromUTF8(printed.data(), printed.size()), wxT('\n'), wxT('\0'))) {
+        wxString name;
+        if (line.StartsWith(prefix, &name) && !name.empty() && name.find_first_of(wxT("/\\")) == wxString::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<wxString> NamesReadAsSettings(const std::vector<wxString>& folderNames)
+{
+    std::vector<wxString> names{wxT("yt-dlp.conf"), wxT("yt-dlp.conf.txt")};
+    for (const wxString& folderName : folderNames) {
+        if (folderName == wxT("yt-dlp") || folderName == wxT(".yt-dlp")) {
+            names.insert(names.end(), {wxT("config"), wxT("config.txt")});
+            break;
+        }
+    }
+    return names;
+}
+
+wxString NameNotReadAsSettings(const wxString& name, int attempt)
+{
+    const wxString mark = attempt <= 1 ? wxString(wxT(" (downloaded)")) : wxString::Format(wxT(" (downloaded %d)"), attempt);
+    const std::size_t dot = name.rfind(wxT('.'));
+    if (dot == wxString::npos || dot == 0)
+        return name + mark;
+    return name.Left(dot) + mark + name.Mid(dot);
+}
+
+std::optional<wxString> RenamedSettingsFilesText(const std::vector<RenamedSettingsFile>& files, const wxString& folder)
+{
+    if (files.empty())
+        return std::nullopt;
+    wxString text;
+    for (const RenamedSettingsFile& file : files) {
+        if (!text.empty())
+            text += wxT("\n");
+        if (file.errorCode == 0)
+            text += wxString::Format(wxT("The downloaded file \"%s\" in \"%s\" was renamed to \"%s\": yt-dlp reads a ")
+                                         wxT("file of that name as its settings, and would run the commands in it."),
+                                     file.from, folder, file.to);
+        else
+            text += wxString::Format(wxT("The downloaded file \"%s\" in \"%s\" could not be renamed (%s). yt-dlp reads a ")
+                                         wxT("file of that name as its settings, and would run the commands in it: ")
+                                         wxT("please rename or remove it."),
+                                     file.from, folder, SystemErrorText(file.errorCode));
+    }
+    return text;
+}
+
 std::vector<wxString> DownloaderSettingsFolders(const std::vector<wxString>& configurationFolders)
 {
     std::vector<wxString> folders;
@@ -163,6 +229,8 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
         return wxString::Format(relative ? wxT("Could not use the folder '%s' in the working folder (%s)")
                                          : wxT("Could not use the folder '%s' (%s)"),
                                 failure.folder, SystemErrorText(failure.errorCode));
+    case Kind::SettingsFolder:
+        return SettingsFolderText(failure.folder);
     case Kind::None:
         break;
     }
@@ -199,9 +267,9 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
     return setting != std::string::npos && reason.find(" does not exist", setting) != std::string::npos;
 }
 
-void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& link, const wxString& folder)
+void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& given, const wxString& folder)
 {
-    const std::string from(link.utf8_str()), to(folder.utf8_str());
+    const std::string from(given.utf8_str()), to(folder.utf8_str());
     for (std::string* line : {&outcome.lastErrorLine, &outcome.lastStandardErrorLine})
         ReplaceAll(*line, from, to);
 }
@@ -222,8 +290,11 @@ std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outc
 
 wxString DecodeOutputLine(const std::string& bytes)
 {
-    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (!text.empty() || bytes.empty())
-        return text;
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    // A line with no UTF-8 character beyond ASCII that is still not UTF-8 comes from a system that
+    // writes Latin-1 (a folder named so): no byte of it is lost. In any other line a stray byte is
+    // only that byte, and the rest stays as written.
+    const Utf8Count count = CountUtf8(bytes);
+    if (count.invalidBytes > 0 && count.multiByteCharacters == 0)
+        return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return FromUtf8Replacing(bytes);
 }

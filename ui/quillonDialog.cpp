@@ -41,6 +41,12 @@ constexpr int LaidOutCellBorder = 5;
 
 void ShowError(const wxString& text) { wxMessageBox(FitForScreen(text), _("Error"), wxOK | wxCENTRE); }
 
+// Something the program did on the user's behalf that they need to know of.
+void ShowWarning(const wxString& text)
+{
+    wxMessageBox(FitForScreen(text), _("Brindlewood"), wxOK | wxICON_WARNING | wxCENTRE);
+}
+
 bool UserWantsToStopAndClose()
 {
     const wxString question = wxT("A download is running. Stop it and close Brindlewood?");
@@ -204,6 +210,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(*failure);
     if (openFailed)
         ShowError(LaunchFailureText(openFailure));
+    if (const std::optional<wxString> renamed = RenamedSettingsFilesMessage(result))
+        ShowWarning(*renamed);
 }
 
 void quillonDialog::ShowBusyLayout()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -89,13 +90,72 @@ TEST(FileNameTemplate, LimitsTheTitleInBytesOnlyForYtDlp)
               (std::vector<wxString>{"-o", SystemTemplate("/data/100%%/%(title).200B.%(ext)s"), "--", "abcd"}));
 }
 
-TEST(FolderNeedsLink, OnlyForAFolderWithADollarOrARelativeOne)
+// yt-dlp writes each downloaded file's final path to a file of the private folder's, named whole
+// (a '%' doubled, as in every output template); youtube-dl cannot, and gets nothing.
+TEST(DownloadedFilesOptions, AskYtDlpForEachFilesFinalPath)
 {
-    for (const char* folder : {"/home/a/Videos", "/data/100% real", "/data/%(id)s", "/q/~x"})
-        EXPECT_FALSE(FolderNeedsLink(W(folder))) << folder;
-    for (const char* folder : {"/out/$HOME", "/out/${HOME}/deeper", "/out/price in $", "/out/%(id)s $x", "Videos",
-                               "-v", "https://example.org", "~x", " /tmp"})
-        EXPECT_TRUE(FolderNeedsLink(W(folder))) << folder;
+    EXPECT_EQ(DownloadedFilesOptions(W("yt-dlp"), W("/proc/7/fd/9/downloaded files")),
+              (std::vector<wxString>{"--print-to-file", "after_move:filepath", "/proc/7/fd/9/downloaded files"}));
+    EXPECT_EQ(DownloadedFilesOptions(W("yt-dlp"), W("C:\\Temp 100%\\l")),
+              (std::vector<wxString>{"--print-to-file", "after_move:filepath", "C:\\Temp 100%%\\l"}));
+    EXPECT_TRUE(DownloadedFilesOptions(W("youtube-dl"), W("/x/l")).empty());
+}
+
+TEST(FilesListedIn, TakesOnlyFilesDirectlyInTheFolder)
+{
+    const wxString folder = W("/proc/7/fd/9");
+    const std::string sep(1, static_cast<char>(platform::PathSeparator));
+    const std::string printed = "/proc/7/fd/9" + sep + "yt-dlp.conf\n"
+                                "/proc/7/fd/9" + sep + "a clip.mp4\n"
+                                "/proc/7/fd/99" + sep + "config\n"       // another folder
+                                "/proc/7/fd/9" + sep + "sub/config\n"    // deeper
+                                "/elsewhere/yt-dlp.conf.txt\n"
+                                "/proc/7/fd/9" + sep + "caf\xc3\xa9.mp4";  // no line break at the end
+    EXPECT_EQ(FilesListedIn(printed, folder), (std::vector<wxString>{"yt-dlp.conf", "a clip.mp4", W("caf\xc3\xa9.mp4")}));
+    EXPECT_TRUE(FilesListedIn("", folder).empty());
+}
+
+TEST(NamesReadAsSettings, AreYtDlpsOwnEverywhereAndConfigInItsFolders)
+{
+    const std::vector<wxString> anywhere{"yt-dlp.conf", "yt-dlp.conf.txt"};
+    const std::vector<wxString> inItsFolder{"yt-dlp.conf", "yt-dlp.conf.txt", "config", "config.txt"};
+    EXPECT_EQ(NamesReadAsSettings({"Videos", "Videos"}), anywhere);
+    EXPECT_EQ(NamesReadAsSettings({"yt-dlp", "stuff"}), inItsFolder) << "reached through a link of that name";
+    EXPECT_EQ(NamesReadAsSettings({"link", ".yt-dlp"}), inItsFolder);
+    EXPECT_EQ(NamesReadAsSettings({"youtube-dl", "yt-dlp2"}), anywhere);
+}
+
+TEST(NameNotReadAsSettings, MarksTheNameBeforeItsExtension)
+{
+    const struct {
+        const char* name;
+        int attempt;
+        const char* renamed;
+    } cases[] = {
+        {"yt-dlp.conf", 1, "yt-dlp (downloaded).conf"},
+        {"yt-dlp.conf.txt", 1, "yt-dlp.conf (downloaded).txt"},
+        {"config", 1, "config (downloaded)"},
+        {"config.txt", 3, "config (downloaded 3).txt"},
+    };
+    const std::vector<wxString> settingsNames = NamesReadAsSettings({"yt-dlp"});
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameNotReadAsSettings(W(c.name), c.attempt), W(c.renamed));
+        EXPECT_EQ(std::find(settingsNames.begin(), settingsNames.end(), W(c.renamed)), settingsNames.end());
+    }
+}
+
+TEST(RenamedSettingsFilesText, SaysWhatWasRenamedAndWhyOrWhatTheUserShouldDo)
+{
+    EXPECT_FALSE(RenamedSettingsFilesText({}, W("/home/u")).has_value());
+    EXPECT_EQ(RenamedSettingsFilesText({{"yt-dlp.conf", "yt-dlp (downloaded).conf", 0}}, W("~")).value_or("<none>"),
+              W("The downloaded file \"yt-dlp.conf\" in \"~\" was renamed to \"yt-dlp (downloaded).conf\": yt-dlp reads "
+                "a file of that name as its settings, and would run the commands in it."));
+    EXPECT_EQ(RenamedSettingsFilesText({{"config", "config (downloaded 100)", EACCES}}, W("/h/yt-dlp")).value_or("<none>"),
+              W(("The downloaded file \"config\" in \"/h/yt-dlp\" could not be renamed (error " + std::to_string(EACCES)
+                 + ": " + wxSysErrorMsgStr(EACCES).utf8_string()
+                 + "). yt-dlp reads a file of that name as its settings, and would run the commands in it: please "
+                   "rename or remove it.")
+                    .c_str()));
 }
 
 TEST(FolderWithHome, ReadsALeadingTildeAsTheHomeFolderAndNothingElse)
@@ -217,6 +277,10 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
         {"Latin-1 bytes kept", Exited(1, "ERROR: caf\xe9 cr\xe8me"),
          "Download failed: ERROR: caf\xc3\xa9 cr\xc3\xa8me"},
         {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"), "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
+        {"one stray byte in UTF-8 replaced alone", Exited(1, "ERROR: \xe8\xa7\x86 caf\xe9 \xc3\xa9"),
+         "Download failed: ERROR: \xe8\xa7\x86 caf\xef\xbf\xbd \xc3\xa9"},
+        {"a cut character and an overlong form replaced byte by byte", Exited(1, "ERROR: \xe8\xa7 \xc0\xaf \xc3\xa9"),
+         "Download failed: ERROR: \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd \xc3\xa9"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +337,9 @@ TEST(FolderFailureText, NamesTheFolderAndTheSystemsReason)
          "Could not use the folder '/home/u/loop/$x' (" + SystemsReason(ELOOP) + ")"},
         {{Kind::DownloadFolder, "videos", ENOENT},
          "Could not use the folder 'videos' in the working folder (" + SystemsReason(ENOENT) + ")"},
+        {{Kind::SettingsFolder, "/h/a/../lnk", 0},
+         "Please choose another folder: the downloader reads its settings from \"/h/a/../lnk\", and a download there "
+         "could change them."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FolderFailureText(c.failure), W(c.text.c_str()));

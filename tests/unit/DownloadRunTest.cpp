@@ -28,6 +28,19 @@ std::vector<std::string> Template(const std::string& folder, const std::string& 
     return {"-o", folder + "/" + name, "--", "abcd"};
 }
 
+// The arguments with the path through this program's descriptor that names the download folder
+// written "<held>": the descriptor's number is the system's choice.
+std::vector<std::string> WithHeldFolder(std::vector<std::string> arguments)
+{
+    const std::string prefix = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (std::string& argument : arguments) {
+        const std::size_t end = argument.find_first_not_of("0123456789", prefix.size());
+        if (argument.rfind(prefix, 0) == 0 && end > prefix.size())
+            argument = "<held>" + argument.substr(end);
+    }
+    return arguments;
+}
+
 std::vector<std::string> Concatenated(std::vector<std::string> first, const std::vector<std::string>& second)
 {
     first.insert(first.end(), second.begin(), second.end());
@@ -44,20 +57,43 @@ TEST(RunDownload, RunsTheDownloaderInAFreshPrivateFolderRemovedAfterwards)
     EXPECT_NE(ranIn, std::filesystem::canonical(chosen.Path()).string());
     EXPECT_EQ(standIns.DownloaderFolderListing(), std::vector<std::string>{"700"}) << "only its own, and empty";
     EXPECT_FALSE(std::filesystem::exists(ranIn)) << "removed after the run";
-    EXPECT_EQ(standIns.DownloaderArguments(), Concatenated({"--ignore-config"}, Template(chosen.Path())));
+    EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), Concatenated({"--ignore-config"}, Template("<held>")));
 }
 
-TEST(RunDownload, ReachesAFolderWithADollarThroughALinkInThePrivateFolder)
+// No folder reaches the downloader by its name, which could be turned elsewhere once checked, or
+// be read as the downloader's own syntax: each is made, opened, and named by this program's
+// descriptor, and no link is left for it.
+TEST(RunDownload, HandsEveryFolderOverByTheDescriptorItHolds)
 {
     StandIns standIns;
     TempDir root;
-    const std::string chosen = root.Path() + "/$HOME/${PATH}";
-    ASSERT_TRUE(Download(chosen).started);
-    const std::string ranIn = standIns.DownloaderFolder();
-    EXPECT_EQ(standIns.DownloaderArguments(), Concatenated({"--ignore-config"}, Template(ranIn + "/folder")));
-    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700", "folder"}));
-    EXPECT_TRUE(std::filesystem::is_directory(chosen)) << "made, as the downloader would have made it";
-    EXPECT_TRUE(std::filesystem::exists(chosen)) << "the folder itself outlives the link";
+    WorkingFolder inRoot(root.Path());
+    for (const std::string& folder : {root.Path() + "/$HOME/${PATH}", std::string("relative/100%"), root.Path() + "/plain"}) {
+        SCOPED_TRACE(folder);
+        standIns.WriteFileThroughTheTemplate("written.mp4");
+        ASSERT_TRUE(Download(folder).started);
+        EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), Concatenated({"--ignore-config"}, Template("<held>")));
+        EXPECT_EQ(standIns.DownloaderFolderListing(), std::vector<std::string>{"700"}) << "no link in the private folder";
+        const std::string made = folder[0] == '/' ? folder : root.Path() + "/" + folder;
+        EXPECT_EQ(ReadWholeFile(made + "/written.mp4"), "landed");
+    }
+}
+
+// The folder is checked as it was opened: a name that leads somewhere else once it is made (a link
+// past a missing part and "..") cannot take a download into a settings folder.
+TEST(RunDownload, RefusesAFolderThatTurnsOutToBeASettingsFolderOnceOpened)
+{
+    StandIns standIns;
+    TempDir root;
+    std::filesystem::create_directories(standIns.ConfigFolder() + "/yt-dlp");
+    std::filesystem::create_directory_symlink(standIns.ConfigFolder() + "/yt-dlp", root.Path() + "/lnk2");
+    const std::string folder = root.Path() + "/nonexist/../lnk2/..";
+    EXPECT_FALSE(IsDownloaderSettingsFolder(W(folder))) << "by name it looks like another folder";
+    const platform::ProcessOutcome outcome = Download(folder);
+    EXPECT_FALSE(outcome.started);
+    EXPECT_EQ(outcome.folderFailure.kind, platform::FolderFailure::Kind::SettingsFolder);
+    EXPECT_EQ(outcome.folderFailure.folder, W(folder));
+    EXPECT_FALSE(standIns.DownloaderRan());
 }
 
 TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
@@ -94,7 +130,13 @@ TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
                 option.replace(0, 8, standIns.ConfigFolder());
             expected.push_back(option);
         }
-        EXPECT_EQ(standIns.DownloaderArguments(), Concatenated(expected, Template(chosen.Path(), c.downloader)));
+        if (std::string(c.downloader) == "yt-dlp")
+            expected.insert(expected.end(), {"--print-to-file", "after_move:filepath", "<listed>"});
+        std::vector<std::string> arguments = WithHeldFolder(standIns.DownloaderArguments());
+        const auto listed = std::find(arguments.begin(), arguments.end(), "after_move:filepath");
+        if (listed != arguments.end() && listed + 1 != arguments.end())
+            *(listed + 1) = "<listed>";
+        EXPECT_EQ(arguments, Concatenated(expected, Template("<held>", c.downloader)));
     }
 }
 
@@ -207,6 +249,9 @@ TEST(RunDownload, AsksTheDownloaderItsVersionOnlyAfterAFailureUnderTheSameSettin
         EXPECT_EQ(failure.printedVersion, "2023.03.04");
         std::vector<std::string> options = standIns.DownloaderArguments();
         options.resize(options.size() - Template(chosen.Path()).size());
+        // The settings, not what only a download asks for.
+        if (const auto listed = std::find(options.begin(), options.end(), "--print-to-file"); listed != options.end())
+            options.erase(listed, listed + 3);
         options.push_back("--version");
         EXPECT_EQ(standIns.VersionArguments(), options);
         const std::string askedIn = standIns.VersionFolder();
