@@ -450,15 +450,55 @@ PrivateFolder::~PrivateFolder()
         RemoveTree(path_);
 }
 
-// A junction where it can be one; see WindowsLinks.h.
-wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
+// On Windows the folder is still given by name (a handle cannot be named in a path the downloader
+// resolves): the whole path, or for a folder with '$', which the downloader would read as the
+// environment's, a junction inside the private folder where it can be one (see WindowsLinks.h).
+DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder& privateFolder)
+    : folder_(AbsoluteFolder(folder)), templateFolder_(folder_)
 {
-    const wxString link = JoinPath(path_, name);
-    const wxString folder = AbsoluteFolder(target);
-    errorCode = static_cast<int>(MakeFolders(folder));
-    if (errorCode == 0)
-        errorCode = static_cast<int>(MakeFolderLink(link, folder));
-    return errorCode == 0 ? link : wxString();
+    if (!folder_.Contains(wxT("$")))
+        return;
+    templateFolder_ = JoinPath(privateFolder.Path(), wxT("folder"));
+    error_ = static_cast<int>(MakeFolders(folder_));
+    if (error_ == 0)
+        error_ = static_cast<int>(MakeFolderLink(templateFolder_, folder_));
+}
+
+DownloadFolder::~DownloadFolder() = default;
+
+bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
+{
+    for (const wxString& folder : folders)
+        if (SameFolder(folder_, folder))
+            return true;
+    return false;
+}
+
+wxString DownloadFolder::Name() const
+{
+    wxString name = folder_;
+    while (name.length() > 3 && IsSlash(name.Last()))
+        name.RemoveLast();
+    const std::size_t separator = name.find_last_of(wxT("\\/"));
+    return separator == wxString::npos ? name : name.Mid(separator + 1);
+}
+
+wxString DownloadFolder::Identity(const wxString& name) const
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(JoinPath(folder_, name).wc_str(), GetFileExInfoStandard, &data))
+        return wxString();
+    return wxString::Format(wxT("%lu:%lu:%lu:%lu:%lu:%lu"), data.nFileSizeHigh, data.nFileSizeLow,
+                            data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime,
+                            data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+}
+
+// Without MOVEFILE_REPLACE_EXISTING nothing at `to` is replaced.
+int DownloadFolder::Rename(const wxString& from, const wxString& to) const
+{
+    if (MoveFileExW(JoinPath(folder_, from).wc_str(), JoinPath(folder_, to).wc_str(), 0))
+        return 0;
+    return static_cast<int>(GetLastError());
 }
 
 ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,

@@ -7,7 +7,6 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -99,11 +98,11 @@ std::vector<RenamedSettingsFile> RenameSettingsFiles(const platform::DownloadFol
         const wxString now = held.Identity(name);
         if (!downloaded || now.empty() || now == before.identities[i])
             continue;
-        RenamedSettingsFile file{name, wxString(), EEXIST};
-        for (int attempt = 1; attempt <= 100 && file.errorCode == EEXIST; ++attempt) {
+        // A name that is taken is passed over; the rename itself never replaces one taken meanwhile.
+        RenamedSettingsFile file{name, NameNotReadAsSettings(name, 1), 0};
+        for (int attempt = 2; attempt <= 100 && !held.Identity(file.to).empty(); ++attempt)
             file.to = NameNotReadAsSettings(name, attempt);
-            file.errorCode = held.Rename(name, file.to);
-        }
+        file.errorCode = held.Rename(name, file.to);
         renamed.push_back(file);
     }
     return renamed;
