@@ -42,6 +42,57 @@ std::string ReasonLine(const platform::ProcessOutcome& outcome)
     return outcome.lastErrorLine.empty() ? outcome.lastStandardErrorLine : outcome.lastErrorLine;
 }
 
+// Characters that change the direction of the text after them: a reason holding one could show
+// "exe.4pm" where the name is "mp4.exe".
+bool IsDirectionControl(wxUniChar c)
+{
+    const auto code = c.GetValue();
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E)
+           || (code >= 0x2066 && code <= 0x2069);
+}
+
+// Unicode's format characters (category Cf): invisible, and never meant at a field's ends.
+bool IsFormatCharacter(wxUniChar c)
+{
+    const auto code = c.GetValue();
+    return code == 0x00AD || (code >= 0x0600 && code <= 0x0605) || code == 0x061C || code == 0x06DD
+           || code == 0x070F || code == 0x08E2 || code == 0x180E || (code >= 0x200B && code <= 0x200F)
+           || (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064)
+           || (code >= 0x2066 && code <= 0x206F) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB)
+           || code == 0x110BD || code == 0x110CD || (code >= 0x13430 && code <= 0x13438)
+           || (code >= 0x1BCA0 && code <= 0x1BCA3) || (code >= 0x1D173 && code <= 0x1D17A) || code == 0xE0001
+           || (code >= 0xE0020 && code <= 0xE007F);
+}
+
+// Where text is UTF-16, a character outside the basic plane is two units; the format characters
+// there are looked for by the pair.
+wxUniChar CharacterAt(const wxString& text, std::size_t at, std::size_t& units)
+{
+    units = 1;
+    const auto first = text[at].GetValue();
+    if (sizeof(wchar_t) == 2 && first >= 0xD800 && first <= 0xDBFF && at + 1 < text.length()) {
+        const auto second = text[at + 1].GetValue();
+        if (second >= 0xDC00 && second <= 0xDFFF) {
+            units = 2;
+            return wxUniChar(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+        }
+    }
+    return text[at];
+}
+
+// Each direction control shown by its code, so that none can reorder what follows it.
+wxString ShownFaithfully(const wxString& text)
+{
+    wxString shown;
+    for (wxUniChar c : text) {
+        if (IsDirectionControl(c))
+            shown += wxString::Format(wxT("<U+%04X>"), static_cast<unsigned>(c.GetValue()));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
     for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
@@ -52,9 +103,23 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 wxString TrimmedField(const wxString& text)
 {
-    wxString trimmed = text;
-    trimmed.Trim(true).Trim(false);
-    return trimmed;
+    auto isInvisible = [](wxUniChar c) {
+        return (c.GetValue() < 0x10000 && wxIsspace(static_cast<wxChar>(c.GetValue()))) || IsFormatCharacter(c);
+    };
+    std::size_t start = 0, units = 1;
+    while (start < text.length() && isInvisible(CharacterAt(text, start, units)))
+        start += units;
+    std::size_t end = text.length();
+    while (end > start) {
+        // The last character: one unit, or a pair that ends here.
+        std::size_t at = end - 1;
+        if (at > start && text[at].GetValue() >= 0xDC00 && text[at].GetValue() <= 0xDFFF)
+            at = end - 2;
+        if (!isInvisible(CharacterAt(text, at, units)) || at + units != end)
+            break;
+        end = at;
+    }
+    return text.substr(start, end - start);
 }
 
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address)
@@ -259,6 +324,10 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
         "[Errno 122]",      "[WinError 5]",         "[WinError 80]",     "[WinError 112]",  "[WinError 183]",
         "[WinError 206]",   "Permission denied",    "File exists",       "No space left",   "Read-only file system",
         "File name too long", "Disk quota exceeded",
+        // A folder removed meanwhile, a file where a folder should be, a link loop, a failing disk;
+        // on Windows a drive that does not exist or a device's name such as CON.
+        "[Errno 1]", "[Errno 2]", "[Errno 5]", "[Errno 20]", "[Errno 40]", "[WinError 3]",
+        "Operation not permitted", "Input/output error", "Not a directory", "Too many levels of symbolic links",
     };
     for (const char* text : systemsReasons)
         if (reason.find(text) != std::string::npos)
@@ -285,7 +354,7 @@ std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outc
     if (!DownloaderFailed(outcome))
         return std::nullopt;
     const std::string reason = ReasonLine(outcome);
-    return wxT("Download failed: ") + (reason.empty() ? ReasonWithoutDetails(outcome) : DecodeOutputLine(reason));
+    return wxT("Download failed: ") + (reason.empty() ? ReasonWithoutDetails(outcome) : ShownFaithfully(DecodeOutputLine(reason)));
 }
 
 wxString DecodeOutputLine(const std::string& bytes)

@@ -9,8 +9,9 @@
 #include <optional>
 #include <vector>
 
-// A field's text as the user means it: spaces, tabs and line breaks around it (from a paste, say)
-// are not part of it; those inside it are.
+// A field's text as the user means it: spaces, tabs and line breaks around it (from a paste, say),
+// and invisible format characters there (zero-width spaces, byte-order marks, direction marks), are
+// not part of it; those inside it are.
 wxString TrimmedField(const wxString& text);
 
 // The message for input the user must correct, or nothing when the download may start. The folder
@@ -114,7 +115,8 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome);
 // user's folder again.
 void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& given, const wxString& folder);
 
-// What the user reads after a run that did not succeed, or nothing after a successful one.
+// What the user reads after a run that did not succeed, or nothing after a successful one. A control
+// in the downloader's reason that would change the direction of the text is shown by its code.
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome);
 
 // A line of a program's output as text: UTF-8, with each byte that is not part of a valid

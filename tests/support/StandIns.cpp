@@ -32,6 +32,7 @@ for argument; do
   if [ "$previous" = -o ]; then folder=${argument%/*}; fi
   previous=$argument
 done
+if [ -n "$folder" ]; then (cd "$folder" && pwd -P > "$here/template-folder"); fi
 if [ -n "$STANDIN_WRITE_FILE" ]; then printf 'landed' > "$folder/$STANDIN_WRITE_FILE"; fi
 if [ -n "$STANDIN_UNWRITABLE_FILE" ]; then
   printf "ERROR: unable to open for writing: [Errno 30] Read-only file system: '%s'\n" "$folder/$STANDIN_UNWRITABLE_FILE" >&2
@@ -116,6 +117,8 @@ void StandIns::ReportUnwritableFileInTheTemplatesFolder(const std::string& name)
     setenv("STANDIN_UNWRITABLE_FILE", name.c_str(), 1);
 }
 void StandIns::CloseOutputFirst() { setenv("STANDIN_CLOSE_OUTPUT", "1", 1); }
+
+std::string StandIns::TemplateFolder() const { return FirstLineOf(Folder() + "/template-folder"); }
 
 bool StandIns::DownloaderRan() const { return FileExists(Folder() + "/downloader-args"); }
 

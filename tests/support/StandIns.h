@@ -57,6 +57,8 @@ public:
 
     bool DownloaderRan() const;
     std::vector<std::string> DownloaderArguments() const;
+    // The folder of the template it was given (-o) as it found it while it ran, links resolved.
+    std::string TemplateFolder() const;
     // The folder the downloader ran in, symbolic links resolved.
     std::string DownloaderFolder() const;
     // The folder's permission bits in octal, then its entries, as the downloader found them.

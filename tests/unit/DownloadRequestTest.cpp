@@ -276,6 +276,8 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
         {"killed after a message", Killed(15, "Terminated"), "Download failed: Terminated"},
         {"Latin-1 bytes kept", Exited(1, "ERROR: caf\xe9 cr\xe8me"),
          "Download failed: ERROR: caf\xc3\xa9 cr\xc3\xa8me"},
+        {"direction controls shown, never obeyed", Exited(1, "ERROR: unable to open \xe2\x80\xae" "4pm.exe\xe2\x80\xac x"),
+         "Download failed: ERROR: unable to open <U+202E>4pm.exe<U+202C> x"},
         {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"), "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
         {"one stray byte in UTF-8 replaced alone", Exited(1, "ERROR: \xe8\xa7\x86 caf\xe9 \xc3\xa9"),
          "Download failed: ERROR: \xe8\xa7\x86 caf\xef\xbf\xbd \xc3\xa9"},
@@ -301,6 +303,11 @@ TEST(TrimmedField, DropsSpacesTabsAndLineBreaksAroundTheTextOnly)
         {"/home/u/My  Videos", "/home/u/My  Videos"},
         {"   ", ""},
         {"", ""},
+        {"/home/u/Videos\xe2\x80\x8b", "/home/u/Videos"},                      // a zero-width space
+        {"\xef\xbb\xbf\xe2\x80\x8e https://example.org/v\xe2\x80\x8f", "https://example.org/v"},  // a byte-order mark, direction marks
+        {"\xe2\x81\xa0 /a\xe2\x80\x8b/b \xf3\xa0\x80\x81", "/a\xe2\x80\x8b/b"},  // a word joiner, a tag outside the basic plane
+        {"\xe2\x80\x8b", ""},
+        {"/home/u/caf\xc3\xa9", "/home/u/caf\xc3\xa9"},
     };
     for (const auto& [text, trimmed] : cases)
         EXPECT_EQ(TrimmedField(W(text)), W(trimmed)) << "'" << text << "'";
@@ -370,7 +377,15 @@ TEST(FailedForTheSystemsReason, OnlyWhereANewerDownloaderCouldNotHelp)
         {FailedWith("ERROR: unable to open for writing: [Errno 36] File name too long: '/m/aaa.part'"), true},
         {FailedWith("ERROR: [WinError 112] There is not enough space on the disk"), true},
         {FailedWith("", "yt-dlp: error: config location /h/.config/yt-dlp.conf does not exist"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 2] No such file or directory: '/m/gone/a.part'"), true},
+        {FailedWith("ERROR: unable to create directory [Errno 20] Not a directory: '/m/file/x'"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 40] Too many levels of symbolic links: '/m/l'"), true},
+        {FailedWith("ERROR: unable to write data: [Errno 5] Input/output error"), true},
+        {FailedWith("ERROR: unable to rename file: [Errno 1] Operation not permitted: '/m/a.part'"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 2] No such file or directory: 'Q:\\\\a.part'"), true},
+        {FailedWith("ERROR: unable to create directory [WinError 3] The system cannot find the path specified: 'CON'"), true},
         {FailedWith("ERROR: [youtube] abc: Video unavailable"), false},
+        {FailedWith("ERROR: [generic] HTTP Error 403: [Errno 2x] not the system's"), false},
         {FailedWith("ERROR: Unsupported URL: https://example.org/"), false},
         {FailedWith("ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found"), false},
         {FailedWith(""), false},
