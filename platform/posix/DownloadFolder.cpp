@@ -28,9 +28,15 @@ DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder&)
             error_ = errno;
     }
     // The downloader and the programs it starts resolve this path to the folder opened here, however
-    // its name changes meanwhile; other users may not follow it.
-    if (error_ == 0)
+    // its name changes meanwhile; other users may not follow it. Without /proc it leads nowhere.
+    if (error_ == 0) {
         templateFolder_ = DescriptorPath(handle_);
+        struct stat opened {}, reached {};
+        if (fstat(handle_, &opened) != 0 || stat(ToBytes(templateFolder_).c_str(), &reached) != 0)
+            error_ = errno;
+        else if (opened.st_dev != reached.st_dev || opened.st_ino != reached.st_ino)
+            error_ = ENOENT;
+    }
 }
 
 DownloadFolder::~DownloadFolder()

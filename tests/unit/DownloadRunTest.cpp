@@ -96,6 +96,43 @@ TEST(RunDownload, RefusesAFolderThatTurnsOutToBeASettingsFolderOnceOpened)
     EXPECT_FALSE(standIns.DownloaderRan());
 }
 
+// youtube-dl cannot say which files it wrote: a settings name it wrote or replaced during the run
+// counts as its. yt-dlp says: a file it does not list is not taken for its.
+TEST(RunDownload, RenamesASettingsFileTheDownloaderWrote)
+{
+    for (const std::string name : {"youtube-dl", "yt-dlp"}) {
+        SCOPED_TRACE(name);
+        StandIns::Setup setup;
+        setup.downloaderName = name;
+        StandIns standIns(setup);
+        TempDir chosen;
+        WriteWholeFile(chosen.Path() + "/yt-dlp (downloaded).conf", "taken");
+        standIns.WriteFileThroughTheTemplate("yt-dlp.conf");
+        platform::DownloaderStop stop;
+        const DownloadResult result = RunDownload(W(chosen.Path()), W("abcd"), stop);
+        if (name == "yt-dlp") {
+            EXPECT_TRUE(result.renamedSettingsFiles.empty()) << "the stand-in lists nothing";
+            continue;
+        }
+        ASSERT_EQ(result.renamedSettingsFiles.size(), 1u);
+        EXPECT_EQ(result.renamedSettingsFiles[0].from, "yt-dlp.conf");
+        EXPECT_EQ(result.renamedSettingsFiles[0].to, "yt-dlp (downloaded 2).conf");
+        EXPECT_EQ(result.renamedSettingsFiles[0].errorCode, 0);
+        EXPECT_EQ(FilesBelow(chosen.Path()),
+                  (std::vector<std::string>{"yt-dlp (downloaded 2).conf", "yt-dlp (downloaded).conf"}));
+        EXPECT_EQ(ReadWholeFile(chosen.Path() + "/yt-dlp (downloaded).conf"), "taken");
+        EXPECT_EQ(RenamedSettingsFilesMessage(result).value_or("<none>"),
+                  W("The downloaded file \"yt-dlp.conf\" in \"" + chosen.Path()
+                    + "\" was renamed to \"yt-dlp (downloaded 2).conf\": yt-dlp reads a file of that name as its "
+                      "settings, and would run the commands in it."));
+
+        // Written again, the same content: still a new file, renamed again.
+        standIns.WriteFileThroughTheTemplate("yt-dlp.conf");
+        EXPECT_EQ(RunDownload(W(chosen.Path()), W("abcd"), stop).renamedSettingsFiles.size(), 1u);
+        EXPECT_FALSE(FileExists(chosen.Path() + "/yt-dlp.conf"));
+    }
+}
+
 TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
 {
     const struct {
