@@ -10,11 +10,6 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
-#include "support/StandIns.h"
-
-#include <filesystem>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -111,23 +106,6 @@ std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, 
         arguments.push_back(option.utf8_string());
     arguments.insert(arguments.end(), {"-o", escaped + separator + "%(title)s.%(ext)s", "--", address});
     return arguments;
-}
-
-std::vector<std::string> WithHeldFolder(std::vector<std::string> arguments)
-{
-    const std::string prefix = "/proc/" + std::to_string(getpid()) + "/fd/";
-    for (std::string& argument : arguments) {
-        const std::size_t end = argument.find_first_not_of("0123456789", prefix.size());
-        if (argument.rfind(prefix, 0) == 0 && end > prefix.size())
-            argument = "<held>" + argument.substr(end);
-    }
-    return arguments;
-}
-
-void ExpectDownloaderGot(const StandIns& standIns, const std::string& folder, const std::string& address)
-{
-    EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), ExpectedDownloaderArguments("<held>", address));
-    EXPECT_EQ(standIns.TemplateFolder(), std::filesystem::canonical(folder).string());
 }
 
 void DialogTest::ExpectMissingInputRefused(const std::string& existingFolder)

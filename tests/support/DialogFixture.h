@@ -60,14 +60,6 @@ std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
 // by this program's descriptor, pass "<held>".
 std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, const std::string& address);
 
-// The downloader's arguments with the path through this program's descriptor written "<held>".
-std::vector<std::string> WithHeldFolder(std::vector<std::string> arguments);
-
-class StandIns;
-// Checks what the stand-in downloader got for this folder and address where the folder is handed
-// over by this program's descriptor: the arguments, and a template that led to the folder itself
-// while it ran.
-void ExpectDownloaderGot(const StandIns& standIns, const std::string& folder, const std::string& address);
 
 // The pixels of a rectangle of the screen, in whatever fixed format the display gives.
 using ScreenCapture = std::function<std::vector<std::uint32_t>(const wxRect& onScreen)>;

@@ -1,5 +1,12 @@
 #include "support/StandIns.h"
 
+#include "support/DialogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -161,3 +168,20 @@ std::vector<std::string> StandIns::OpenerArguments() const
 }
 
 std::vector<std::string> StandIns::Events() const { return ReadRecords(Folder() + "/events", '\n'); }
+
+std::vector<std::string> WithHeldFolder(std::vector<std::string> arguments)
+{
+    const std::string prefix = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (std::string& argument : arguments) {
+        const std::size_t end = argument.find_first_not_of("0123456789", prefix.size());
+        if (argument.rfind(prefix, 0) == 0 && end > prefix.size())
+            argument = "<held>" + argument.substr(end);
+    }
+    return arguments;
+}
+
+void ExpectDownloaderGot(const StandIns& standIns, const std::string& folder, const std::string& address)
+{
+    EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), ExpectedDownloaderArguments("<held>", address));
+    EXPECT_EQ(standIns.TemplateFolder(), std::filesystem::canonical(folder).string());
+}

@@ -28,19 +28,6 @@ std::vector<std::string> Template(const std::string& folder, const std::string& 
     return {"-o", folder + "/" + name, "--", "abcd"};
 }
 
-// The arguments with the path through this program's descriptor that names the download folder
-// written "<held>": the descriptor's number is the system's choice.
-std::vector<std::string> WithHeldFolder(std::vector<std::string> arguments)
-{
-    const std::string prefix = "/proc/" + std::to_string(getpid()) + "/fd/";
-    for (std::string& argument : arguments) {
-        const std::size_t end = argument.find_first_not_of("0123456789", prefix.size());
-        if (argument.rfind(prefix, 0) == 0 && end > prefix.size())
-            argument = "<held>" + argument.substr(end);
-    }
-    return arguments;
-}
-
 std::vector<std::string> Concatenated(std::vector<std::string> first, const std::vector<std::string>& second)
 {
     first.insert(first.end(), second.begin(), second.end());
@@ -326,14 +313,14 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
     platform::ProcessOutcome notStarted;
     notStarted.launchFailure = {"yt-dlp", ENOENT};
 
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2023.03.04"}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", "", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01"}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01", "", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone");
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", ""}, today).value_or("<none>"), "Download failed: ERROR: gone");
-    EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04"}, today).has_value());
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "", "", {}}, today).value_or("<none>"), "Download failed: ERROR: gone");
+    EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04", "", {}}, today).has_value());
     // No downloader was found: the system's reason, then what to install.
-    EXPECT_EQ(DownloadFailureMessage({notStarted, "", ""}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({notStarted, "", "", "", {}}, today).value_or("<none>"),
               "Execution of command 'yt-dlp' failed (error 2: No such file or directory)\n"
               "Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp "
               "(sudo apt install yt-dlp), then click Download again.");
