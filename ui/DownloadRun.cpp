@@ -129,8 +129,12 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
     for (wxString& argument : DownloaderArguments(held.TemplateFolder(), address, downloader.name))
         arguments.push_back(std::move(argument));
     platform::ProcessOutcome outcome = platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
-    if (held.TemplateFolder() != platform::WholeFolder(folder))
-        NameTheUsersFolder(outcome, held.TemplateFolder(), folder);
+    // Named with the separator after it: "/proc/<pid>/fd/1" must not take "/proc/<pid>/fd/15" for its own.
+    if (held.TemplateFolder() != platform::WholeFolder(folder)) {
+        const bool endsInSeparator = folder.EndsWith(wxT("/")) || folder.EndsWith(wxString(platform::PathSeparator));
+        NameTheUsersFolder(outcome, held.TemplateFolder() + platform::PathSeparator,
+                           endsInSeparator ? folder : folder + platform::PathSeparator);
+    }
     renamed = RenameSettingsFiles(held, settingsFiles, downloader.name, listFile);
     return outcome;
 }
