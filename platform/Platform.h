@@ -30,9 +30,10 @@ struct LaunchFailure {
 };
 
 // A folder the program could not prepare or use before the downloader was started, and why: the
-// system's error, or the program's own refusal of an unsafe temporary folder.
+// system's error, or the program's own refusal of an unsafe temporary folder or of a download folder
+// that turned out, once opened, to be one the downloader reads its settings from.
 struct FolderFailure {
-    enum class Kind { None, TemporaryFolder, UnsafeTemporaryFolder, DownloadFolder };
+    enum class Kind { None, TemporaryFolder, UnsafeTemporaryFolder, DownloadFolder, SettingsFolder };
     Kind kind = Kind::None;
     wxString folder;
     int errorCode = 0;
@@ -81,7 +82,7 @@ std::vector<wxString> DownloaderOutputOptions();
 // a folder: "%NAME%" of a variable that exists expanded, a relative folder and one that depends on a
 // drive's current folder ("C:Videos", "\Videos") taken from this program's working folder (the
 // downloader would take it from its own), and the dots and blanks that end a name dropped. Elsewhere
-// it is returned unchanged (a relative folder is then reached through a link).
+// it is returned unchanged (the folder then reaches the downloader through DownloadFolder).
 wxString WholeFolder(const wxString& folder);
 
 // The folder without the double quotes that surround a pasted path on Windows, where a name may
@@ -105,9 +106,9 @@ bool SameFolder(const wxString& first, const wxString& second);
 
 // A fresh, empty folder only this user can enter, for the downloader to run in: nothing that a
 // download writes into a folder the user chose is ever where the downloader looks for settings.
-// It is made only inside a temporary folder that no other user can rename things in. The folder and
-// everything left in it are removed with this object, and also when this program is ended by a
-// signal it can catch or by the desktop's connection breaking; links inside are removed, never
+// It is made only inside a temporary folder that no other user can rename things in or above. The
+// folder and everything left in it are removed with this object, and also when this program is ended
+// by a signal it can catch or by the desktop's connection breaking; links inside are removed, never
 // followed.
 class PrivateFolder {
 public:
@@ -119,18 +120,55 @@ public:
     bool Made() const { return !path_.empty(); }
     // Why no folder was made: the temporary folder it was to be made in, and the reason.
     const FolderFailure& Failure() const { return failure_; }
-    const wxString& Path() const { return path_; }
-
-    // Makes `target` and its parents when missing, then a link named `name` inside this folder
-    // that leads to it. Returns the link's path, or an empty string and sets `errorCode`. A relative
-    // target is taken from this program's working folder by that folder's own name, which need not
+    // The folder as this program and the programs it starts reach it. On Linux that is through a
+    // descriptor this object holds ("/proc/<pid>/fd/<n>"), never again by its name, which need not
     // be valid text.
-    wxString LinkTo(const wxString& target, const wxString& name, int& errorCode);
+    const wxString& Path() const { return path_; }
 
 private:
     wxString path_;
     FolderFailure failure_;
     int cleanupSlot_ = -1;
+    std::string madeAt_;  // on Linux: the folder's own name, as bytes, for its removal
+    int handle_ = -1;     // on Linux: the descriptor held on it
+};
+
+// The folder a download lands in, made as the downloader would make it (every missing part, links
+// followed as the system follows them) and opened once: what is checked is the folder opened, and
+// the downloader is handed that folder, not its name, where the system allows.
+class DownloadFolder {
+public:
+    // `folder` is absolute, or relative to this program's working folder, which is then taken by its
+    // own name (that need not be valid text). On Windows a folder whose path the downloader would
+    // read as syntax is reached through a junction inside `privateFolder`.
+    DownloadFolder(const wxString& folder, const PrivateFolder& privateFolder);
+    ~DownloadFolder();
+    DownloadFolder(const DownloadFolder&) = delete;
+    DownloadFolder& operator=(const DownloadFolder&) = delete;
+
+    // 0 once the folder is ready; otherwise the system's reason it could not be made or opened.
+    int Error() const { return error_; }
+    // What the downloader's template names the folder by. On Linux "/proc/<pid>/fd/<n>": a descriptor
+    // this object holds for the run, which the downloader and the programs it starts resolve to the
+    // folder opened here and other users may not follow. On Windows the folder's whole path, or the
+    // junction.
+    const wxString& TemplateFolder() const { return templateFolder_; }
+    // True when the folder is one of these (which need not exist), as the system identifies folders.
+    bool IsOneOf(const std::vector<wxString>& folders) const;
+    // The folder's own name (its last part) as the system now knows it.
+    wxString Name() const;
+    // What stands at `name` inside the folder, in a form that changes whenever it is replaced or
+    // written to; empty when nothing does.
+    wxString Identity(const wxString& name) const;
+    // Renames `from` to `to` inside the folder, never replacing what is at `to`. Returns 0, or the
+    // system's error.
+    int Rename(const wxString& from, const wxString& to) const;
+
+private:
+    wxString folder_;          // on Windows: the whole folder
+    wxString templateFolder_;
+    int error_ = 0;
+    int handle_ = -1;  // on Linux: the descriptor held on the folder
 };
 
 // Starts the downloader with these arguments (the program itself not included) inside
@@ -146,7 +184,7 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // `failure` when it could not be started, or when the path is not an existing folder: the opener
 // would hand a file to whatever program its type is bound to, and would fail unseen on a missing
 // folder. Then the failure's command names the opener and the path. A relative folder is taken from
-// this program's working folder, as for PrivateFolder::LinkTo.
+// this program's working folder, as for DownloadFolder.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 
 // The program's icon in the sizes its windows carry (up to 128 pixels), for their title bars,

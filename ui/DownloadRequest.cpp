@@ -1,5 +1,8 @@
 #include "ui/DownloadRequest.h"
 
+#include "platform/Utf8Text.h"
+
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -42,6 +45,57 @@ std::string ReasonLine(const platform::ProcessOutcome& outcome)
     return outcome.lastErrorLine.empty() ? outcome.lastStandardErrorLine : outcome.lastErrorLine;
 }
 
+// Characters that change the direction of the text after them: a reason holding one could show
+// "exe.4pm" where the name is "mp4.exe".
+bool IsDirectionControl(wxUniChar c)
+{
+    const auto code = c.GetValue();
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E)
+           || (code >= 0x2066 && code <= 0x2069);
+}
+
+// Unicode's format characters (category Cf): invisible, and never meant at a field's ends.
+bool IsFormatCharacter(wxUniChar c)
+{
+    const auto code = c.GetValue();
+    return code == 0x00AD || (code >= 0x0600 && code <= 0x0605) || code == 0x061C || code == 0x06DD
+           || code == 0x070F || code == 0x08E2 || code == 0x180E || (code >= 0x200B && code <= 0x200F)
+           || (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064)
+           || (code >= 0x2066 && code <= 0x206F) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB)
+           || code == 0x110BD || code == 0x110CD || (code >= 0x13430 && code <= 0x13438)
+           || (code >= 0x1BCA0 && code <= 0x1BCA3) || (code >= 0x1D173 && code <= 0x1D17A) || code == 0xE0001
+           || (code >= 0xE0020 && code <= 0xE007F);
+}
+
+// Where text is UTF-16, a character outside the basic plane is two units; the format characters
+// there are looked for by the pair.
+wxUniChar CharacterAt(const wxString& text, std::size_t at, std::size_t& units)
+{
+    units = 1;
+    const auto first = text[at].GetValue();
+    if (sizeof(wchar_t) == 2 && first >= 0xD800 && first <= 0xDBFF && at + 1 < text.length()) {
+        const auto second = text[at + 1].GetValue();
+        if (second >= 0xDC00 && second <= 0xDFFF) {
+            units = 2;
+            return wxUniChar(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+        }
+    }
+    return text[at];
+}
+
+// Each direction control shown by its code, so that none can reorder what follows it.
+wxString ShownFaithfully(const wxString& text)
+{
+    wxString shown;
+    for (wxUniChar c : text) {
+        if (IsDirectionControl(c))
+            shown += wxString::Format(wxT("<U+%04X>"), static_cast<unsigned>(c.GetValue()));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
     for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
@@ -52,9 +106,23 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 wxString TrimmedField(const wxString& text)
 {
-    wxString trimmed = text;
-    trimmed.Trim(true).Trim(false);
-    return trimmed;
+    auto isInvisible = [](wxUniChar c) {
+        return (c.GetValue() < 0x10000 && wxIsspace(static_cast<wxChar>(c.GetValue()))) || IsFormatCharacter(c);
+    };
+    std::size_t start = 0, units = 1;
+    while (start < text.length() && isInvisible(CharacterAt(text, start, units)))
+        start += units;
+    std::size_t end = text.length();
+    while (end > start) {
+        // The last character: one unit, or a pair that ends here.
+        std::size_t at = end - 1;
+        if (at > start && text[at].GetValue() >= 0xDC00 && text[at].GetValue() <= 0xDFFF)
+            at = end - 2;
+        if (!isInvisible(CharacterAt(text, at, units)) || at + units != end)
+            break;
+        end = at;
+    }
+    return text.substr(start, end - start);
 }
 
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address)
@@ -85,10 +153,6 @@ std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString
     // "--" ends the downloader's options, so that an address starting with a dash is still an address.
     return {wxT("-o"), OutputTemplate(folder, downloaderName), wxT("--"), address};
 }
-
-const wxChar LinkedFolderName[] = wxT("folder");
-
-bool FolderNeedsLink(const wxString& folder) { return folder.Contains(wxT("$")) || !wxIsAbsolutePath(folder); }
 
 std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& home)
 {
@@ -138,6 +202,73 @@ std::vector<wxString> ConfigurationOptions(const wxString& downloaderName, const
     return {wxT("--config-location"), file};
 }
 
+const wxChar DownloadedFilesListName[] = wxT("downloaded files");
+
+std::vector<wxString> DownloadedFilesOptions(const wxString& downloaderName, const wxString& listFile)
+{
+    if (downloaderName != wxT("yt-dlp"))
+        return {};
+    // The file's name is an output template too: its '%' are doubled to stay literal.
+    wxString escaped = listFile;
+    escaped.Replace(wxT("%"), wxT("%%"));
+    return {wxT("--print-to-file"), wxT("after_move:filepath"), escaped};
+}
+
+std::vector<wxString> FilesListedIn(const std::string& printed, const wxString& folder)
+{
+    std::vector<wxString> names;
+    const wxString prefix = folder + platform::PathSeparator;
+    // The downloader writes names without line breaks: it takes them out of titles.
+    for (const wxString& line : wxSplit(wxString::FromUTF8(printed.data(), printed.size()), wxT('\n'), wxT('\0'))) {
+        wxString name;
+        if (line.StartsWith(prefix, &name) && !name.empty() && name.find_first_of(wxT("/\\")) == wxString::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<wxString> NamesReadAsSettings(const std::vector<wxString>& folderNames)
+{
+    std::vector<wxString> names{wxT("yt-dlp.conf"), wxT("yt-dlp.conf.txt")};
+    for (const wxString& folderName : folderNames) {
+        if (folderName == wxT("yt-dlp") || folderName == wxT(".yt-dlp")) {
+            names.insert(names.end(), {wxT("config"), wxT("config.txt")});
+            break;
+        }
+    }
+    return names;
+}
+
+wxString NameNotReadAsSettings(const wxString& name, int attempt)
+{
+    const wxString mark = attempt <= 1 ? wxString(wxT(" (downloaded)")) : wxString::Format(wxT(" (downloaded %d)"), attempt);
+    const std::size_t dot = name.rfind(wxT('.'));
+    if (dot == wxString::npos || dot == 0)
+        return name + mark;
+    return name.Left(dot) + mark + name.Mid(dot);
+}
+
+std::optional<wxString> RenamedSettingsFilesText(const std::vector<RenamedSettingsFile>& files, const wxString& folder)
+{
+    if (files.empty())
+        return std::nullopt;
+    wxString text;
+    for (const RenamedSettingsFile& file : files) {
+        if (!text.empty())
+            text += wxT("\n");
+        if (file.errorCode == 0)
+            text += wxString::Format(wxT("The downloaded file \"%s\" in \"%s\" was renamed to \"%s\": yt-dlp reads a ")
+                                         wxT("file of that name as its settings, and would run the commands in it."),
+                                     file.from, folder, file.to);
+        else
+            text += wxString::Format(wxT("The downloaded file \"%s\" in \"%s\" could not be renamed (%s). yt-dlp reads a ")
+                                         wxT("file of that name as its settings, and would run the commands in it: ")
+                                         wxT("please rename or remove it."),
+                                     file.from, folder, SystemErrorText(file.errorCode));
+    }
+    return text;
+}
+
 std::vector<wxString> DownloaderSettingsFolders(const std::vector<wxString>& configurationFolders)
 {
     std::vector<wxString> folders;
@@ -183,6 +314,8 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
         // TRANSLATORS: %1$s is the folder the user chose, %2$d the system's error number, %3$s the
         // system's text for it ("Permission denied").
         return wxString::Format(_("Could not use the folder '%1$s' (error %2$d: %3$s)"), failure.folder, code, reason);
+    case Kind::SettingsFolder:
+        return SettingsFolderText(failure.folder);
     case Kind::None:
         break;
     }
@@ -213,6 +346,10 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
         "[Errno 122]",      "[WinError 5]",         "[WinError 80]",     "[WinError 112]",  "[WinError 183]",
         "[WinError 206]",   "Permission denied",    "File exists",       "No space left",   "Read-only file system",
         "File name too long", "Disk quota exceeded",
+        // A folder removed meanwhile, a file where a folder should be, a link loop, a failing disk;
+        // on Windows a drive that does not exist or a device's name such as CON.
+        "[Errno 1]", "[Errno 2]", "[Errno 5]", "[Errno 20]", "[Errno 40]", "[WinError 3]",
+        "Operation not permitted", "Input/output error", "Not a directory", "Too many levels of symbolic links",
     };
     for (const char* text : systemsReasons)
         if (reason.find(text) != std::string::npos)
@@ -221,9 +358,9 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
     return setting != std::string::npos && reason.find(" does not exist", setting) != std::string::npos;
 }
 
-void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& link, const wxString& folder)
+void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& given, const wxString& folder)
 {
-    const std::string from(link.utf8_str()), to(folder.utf8_str());
+    const std::string from(given.utf8_str()), to(folder.utf8_str());
     for (std::string* line : {&outcome.lastErrorLine, &outcome.lastStandardErrorLine})
         ReplaceAll(*line, from, to);
 }
@@ -243,19 +380,24 @@ std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outc
         return FailureWithoutReasonText(outcome);
     // TRANSLATORS: %s is the downloader's own message, in English, such as "ERROR: Unsupported
     // URL: https://example.com".
-    return wxString::Format(_("Download failed: %s"), DecodeOutputLine(reason));
+    return wxString::Format(_("Download failed: %s"), ShownFaithfully(DecodeOutputLine(reason)));
 }
 
 wxString DecodeOutputLine(const std::string& bytes)
 {
-    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (!text.empty() || bytes.empty())
-        return text;
-    // A downloader that ignored --encoding wrote in the system's code page for programs: the ANSI
-    // code page on Windows, the locale's elsewhere.
-    const wxCSConv system(wxFONTENCODING_SYSTEM);
-    if (system.IsOk())
-        if (const wxString inCodePage(bytes.data(), system, bytes.size()); !inCodePage.empty())
-            return inCodePage;
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    const Utf8Count count = CountUtf8(bytes);
+    if (count.invalidBytes == 0)
+        return wxString::FromUTF8(bytes.data(), bytes.size());
+    // A line that holds no UTF-8 character beyond ASCII comes from a program that ignored
+    // --encoding and wrote in the system's code page for programs (the ANSI code page on Windows,
+    // the locale's elsewhere), or from a name in Latin-1: no byte of it is lost. In any other line a
+    // stray byte is only that byte, and the rest stays as written.
+    if (count.multiByteCharacters == 0) {
+        const wxCSConv system(wxFONTENCODING_SYSTEM);
+        if (system.IsOk())
+            if (const wxString inCodePage(bytes.data(), system, bytes.size()); !inCodePage.empty())
+                return inCodePage;
+        return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    }
+    return FromUtf8Replacing(bytes);
 }

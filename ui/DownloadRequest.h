@@ -9,8 +9,9 @@
 #include <optional>
 #include <vector>
 
-// A field's text as the user means it: spaces, tabs and line breaks around it (from a paste, say)
-// are not part of it; those inside it are.
+// A field's text as the user means it: spaces, tabs and line breaks around it (from a paste, say),
+// and invisible format characters there (zero-width spaces, byte-order marks, direction marks), are
+// not part of it; those inside it are.
 wxString TrimmedField(const wxString& text);
 
 // The message for input the user must correct, or nothing when the download may start. The folder
@@ -40,21 +41,41 @@ std::optional<wxString> FolderWithHome(const wxString& folder, const wxString& h
 // What the user reads when a folder needs the home folder and none is known.
 wxString NoHomeFolderText();
 
-// The downloader replaces "$NAME" and "${NAME}" in its output template with the environment's
-// values and offers no way to keep a '$' literal. A folder with a '$' in its name is therefore
-// reached through a link of this name, made inside the downloader's private working folder. So is a
-// folder relative to this program's working folder: the link is made from that folder's own name,
-// which need not be valid text, and the template never starts with something the downloader could
-// read as an option or an address.
-extern const wxChar LinkedFolderName[];
-bool FolderNeedsLink(const wxString& folder);
-
 // Where the downloader of this name looks for its settings inside a configuration folder, in its
 // own order; it reads the first file found. Separate lists for the user's folder and the system's.
 struct ConfigurationFileNames {
     std::vector<wxString> user, system;
 };
 ConfigurationFileNames ConfigurationFileNamesOf(const wxString& downloaderName);
+
+// The file the downloader writes the final path of each file it downloaded into, one a line, and the
+// options that ask for it: none for youtube-dl, which cannot. Only yt-dlp learns these options.
+extern const wxChar DownloadedFilesListName[];
+std::vector<wxString> DownloadedFilesOptions(const wxString& downloaderName, const wxString& listFile);
+
+// The names of the files directly inside `folder` among the paths listed in `printed`.
+std::vector<wxString> FilesListedIn(const std::string& printed, const wxString& folder);
+
+// The names a file in a folder of one of these names may have that yt-dlp, in some version or other,
+// reads as its settings: "yt-dlp.conf" and "yt-dlp.conf.txt" anywhere (the home folder, the working
+// folder, a settings folder), "config" and "config.txt" in a folder named "yt-dlp" or ".yt-dlp". A
+// folder reached through a link may be read by either name, the link's or its own.
+std::vector<wxString> NamesReadAsSettings(const std::vector<wxString>& folderNames);
+
+// A name for a file that had one of those names, which no downloader reads: " (downloaded)" before
+// its extension, or " (downloaded 2)", " (downloaded 3)"... for the attempts after the first.
+wxString NameNotReadAsSettings(const wxString& name, int attempt);
+
+// A downloaded file that had a name the downloader reads as settings, and what became of it: its new
+// name, or the system's reason it could not be renamed.
+struct RenamedSettingsFile {
+    wxString from, to;
+    int errorCode = 0;
+};
+
+// What the user reads about such files, in the folder they chose: what was renamed and why, or what
+// they should rename themselves. Nothing when there were none.
+std::optional<wxString> RenamedSettingsFilesText(const std::vector<RenamedSettingsFile>& files, const wxString& folder);
 
 // The settings files the downloader may read: the user's own and the system's, each empty when
 // there is none.
@@ -90,13 +111,16 @@ bool DownloaderFailed(const platform::ProcessOutcome& outcome);
 // downloader would not mend.
 bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome);
 
-// The downloader's reasons name the link it was given in place of the user's folder: they name the
+// The downloader's reasons name the path it was given in place of the user's folder: they name the
 // user's folder again.
-void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& link, const wxString& folder);
+void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& given, const wxString& folder);
 
-// What the user reads after a run that did not succeed, or nothing after a successful one.
+// What the user reads after a run that did not succeed, or nothing after a successful one. A control
+// in the downloader's reason that would change the direction of the text is shown by its code.
 std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outcome);
 
-// A line of a program's output as text: UTF-8 when it is, otherwise in the system's code page for
-// programs where it reads as one, otherwise as Latin-1 so that no byte is dropped.
+// A line of a program's output as text: UTF-8 when it is; a line with no character beyond ASCII
+// that is still not UTF-8 in the system's code page for programs where it reads as one, otherwise as
+// Latin-1 so that no byte is dropped; in any other line each byte that is not part of a valid
+// character shown as U+FFFD.
 wxString DecodeOutputLine(const std::string& bytes);

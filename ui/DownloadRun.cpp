@@ -3,6 +3,11 @@
 #include "ui/DownloadRequest.h"
 #include "ui/DownloaderAge.h"
 
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+
 namespace {
 
 wxString FirstFileFound(const std::vector<wxString>& folders, const std::vector<wxString>& names)
@@ -28,28 +33,109 @@ platform::ProcessOutcome NotStarted(const platform::FolderFailure& failure)
     return outcome;
 }
 
-// The download itself, with the folder reached through a link inside the private folder when it
-// cannot be named in the template.
+std::vector<wxString> SettingsFolders()
+{
+    std::vector<wxString> configurationFolders = platform::UserConfigurationFolders();
+    for (const wxString& system : platform::SystemConfigurationFolders())
+        configurationFolders.push_back(system);
+    return DownloaderSettingsFolders(configurationFolders);
+}
+
+// The folder's last name as the user gave it.
+wxString GivenName(const wxString& folder)
+{
+    wxString name = folder;
+    while (name.length() > 1 && (name.Last() == wxT('/') || name.Last() == platform::PathSeparator))
+        name.RemoveLast();
+    const std::size_t separator = name.find_last_of(wxString(wxT("/")) + platform::PathSeparator);
+    return separator == wxString::npos ? name : name.Mid(separator + 1);
+}
+
+std::string ReadWholeFile(const wxString& path)
+{
+    std::string bytes;
+    if (!wxFileExists(path))
+        return bytes;
+    wxFFile file(path, wxT("rb"));
+    char buffer[4096];
+    while (file.IsOpened() && !file.Eof()) {
+        const std::size_t count = file.Read(buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        bytes.append(buffer, count);
+    }
+    return bytes;
+}
+
+// The settings files a download may leave in its folder, each as it stands before the run: one
+// that a run writes or replaces is the download's, one that stays as it was is the user's own.
+struct SettingsFilesBefore {
+    std::vector<wxString> names, identities;
+};
+
+SettingsFilesBefore NoteSettingsFiles(const platform::DownloadFolder& held, const wxString& folder)
+{
+    SettingsFilesBefore before;
+    before.names = NamesReadAsSettings({GivenName(folder), held.Name()});
+    for (const wxString& name : before.names)
+        before.identities.push_back(held.Identity(name));
+    return before;
+}
+
+// Renames each file the run left under a name the downloader reads as settings, so that no later
+// run of any downloader reads it. yt-dlp lists what it downloaded; for youtube-dl, which cannot,
+// every such name written during the run counts.
+std::vector<RenamedSettingsFile> RenameSettingsFiles(const platform::DownloadFolder& held,
+                                                     const SettingsFilesBefore& before, const wxString& downloaderName,
+                                                     const wxString& listFile)
+{
+    const std::vector<wxString> listed =
+        downloaderName == wxT("yt-dlp") ? FilesListedIn(ReadWholeFile(listFile), held.TemplateFolder()) : before.names;
+    std::vector<RenamedSettingsFile> renamed;
+    for (std::size_t i = 0; i < before.names.size(); ++i) {
+        const wxString& name = before.names[i];
+        const bool downloaded = std::find(listed.begin(), listed.end(), name) != listed.end();
+        const wxString now = held.Identity(name);
+        if (!downloaded || now.empty() || now == before.identities[i])
+            continue;
+        // A name that is taken is passed over; the rename itself never replaces one taken meanwhile.
+        RenamedSettingsFile file{name, NameNotReadAsSettings(name, 1), 0};
+        for (int attempt = 2; attempt <= 100 && !held.Identity(file.to).empty(); ++attempt)
+            file.to = NameNotReadAsSettings(name, attempt);
+        file.errorCode = held.Rename(name, file.to);
+        renamed.push_back(file);
+    }
+    return renamed;
+}
+
+// The download itself, into the folder as it was opened, never by its name again.
 platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments,
                                             const wxString& folder, const wxString& address,
-                                            platform::DownloaderStop& stop)
+                                            platform::DownloaderStop& stop, std::vector<RenamedSettingsFile>& renamed)
 {
     platform::PrivateFolder workingFolder;
     if (!workingFolder.Made())
         return NotStarted(workingFolder.Failure());
-    wxString templateFolder = platform::WholeFolder(folder);
-    const bool linked = FolderNeedsLink(templateFolder);
-    if (linked) {
-        int linkError = 0;
-        templateFolder = workingFolder.LinkTo(folder, LinkedFolderName, linkError);
-        if (linkError)
-            return NotStarted({platform::FolderFailure::Kind::DownloadFolder, folder, linkError});
-    }
-    for (wxString& argument : DownloaderArguments(templateFolder, address, downloader.name))
+    const platform::DownloadFolder held(folder, workingFolder);
+    if (held.Error())
+        return NotStarted({platform::FolderFailure::Kind::DownloadFolder, folder, held.Error()});
+    if (held.IsOneOf(SettingsFolders()))
+        return NotStarted({platform::FolderFailure::Kind::SettingsFolder, folder, 0});
+
+    const SettingsFilesBefore settingsFiles = NoteSettingsFiles(held, folder);
+    const wxString listFile = workingFolder.Path() + platform::PathSeparator + DownloadedFilesListName;
+    for (wxString& option : DownloadedFilesOptions(downloader.name, listFile))
+        arguments.push_back(std::move(option));
+    for (wxString& argument : DownloaderArguments(held.TemplateFolder(), address, downloader.name))
         arguments.push_back(std::move(argument));
     platform::ProcessOutcome outcome = platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
-    if (linked)
-        NameTheUsersFolder(outcome, templateFolder, folder);
+    // Named with the separator after it: "/proc/<pid>/fd/1" must not take "/proc/<pid>/fd/15" for its own.
+    if (held.TemplateFolder() != platform::WholeFolder(folder)) {
+        const bool endsInSeparator = folder.EndsWith(wxT("/")) || folder.EndsWith(wxString(platform::PathSeparator));
+        NameTheUsersFolder(outcome, held.TemplateFolder() + platform::PathSeparator,
+                           endsInSeparator ? folder : folder + platform::PathSeparator);
+    }
+    renamed = RenameSettingsFiles(held, settingsFiles, downloader.name, listFile);
     return outcome;
 }
 
@@ -57,10 +143,7 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
 
 bool IsDownloaderSettingsFolder(const wxString& folder)
 {
-    std::vector<wxString> configurationFolders = platform::UserConfigurationFolders();
-    for (const wxString& system : platform::SystemConfigurationFolders())
-        configurationFolders.push_back(system);
-    for (const wxString& settingsFolder : DownloaderSettingsFolders(configurationFolders))
+    for (const wxString& settingsFolder : SettingsFolders())
         if (platform::SameFolder(folder, settingsFolder))
             return true;
     return false;
@@ -83,7 +166,8 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     std::vector<wxString> options = ConfigurationOptions(downloader.name, settings);
     for (wxString& option : platform::DownloaderOutputOptions())
         options.push_back(std::move(option));
-    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop);
+    result.folder = folder;
+    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop, result.renamedSettingsFiles);
 
     // Only a failure that a newer downloader might mend pays for the question, which takes the
     // downloader as long to answer as it takes to start.
@@ -106,4 +190,9 @@ std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, con
             *message += wxT("\n") + *hint;
     }
     return message;
+}
+
+std::optional<wxString> RenamedSettingsFilesMessage(const DownloadResult& result)
+{
+    return RenamedSettingsFilesText(result.renamedSettingsFiles, result.folder);
 }

@@ -3,25 +3,31 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "ui/DownloadRequest.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // How a download went, and what the user may need to know about the downloader that ran.
 struct DownloadResult {
     platform::ProcessOutcome outcome;
     wxString downloaderName;     // "youtube-dl" or "yt-dlp"; empty when neither was found
     std::string printedVersion;  // what it printed for --version, asked only after it failed
+    wxString folder;             // as the user gave it
+    // Downloaded files that had a name the downloader reads as settings, renamed after the run.
+    std::vector<RenamedSettingsFile> renamedSettingsFiles;
 };
 
 // True when the folder is one the downloaders read their settings from, on this system: a download
-// must not go there.
+// must not go there. The folder is named, not opened: the run checks the folder it opens again.
 bool IsDownloaderSettingsFolder(const wxString& folder);
 
-// Blocks until the downloader has ended or could not be started, and after a failure until the
+// Blocks until the downloader has ended or could not be started (the folder made, opened, and refused
+// when it is one the downloader reads settings from), and after a failure until the
 // same downloader, kept to the same settings in a fresh private folder, has answered --version.
 // `folder` is absolute, or relative to this program's working folder. Safe to call from a worker
 // thread; `stop` ends the run from another.
@@ -30,3 +36,7 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
 // What the user reads after the download, or nothing after a successful one: why it failed, and a
 // line more when the downloader is more than six months older than `today`.
 std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today);
+
+// What the user reads about downloaded files that were renamed so that no downloader reads them as
+// settings, or nothing.
+std::optional<wxString> RenamedSettingsFilesMessage(const DownloadResult& result);

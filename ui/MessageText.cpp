@@ -109,21 +109,47 @@ wxString FitForMessageBox(const wxString& text)
     return FitForMessageBox(text, [](const wxString& character) { return Columns(character); }, MessageLineColumns);
 }
 
-wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth)
+namespace {
+
+// The lines of these paragraphs, at most `maxLines` of them; text that needs more is cut after them
+// and ends in an ellipsis.
+std::vector<wxString> FitLines(const wxArrayString& paragraphs, MeasuredWidths& widths, int maxWidth,
+                               std::size_t maxLines)
 {
-    MeasuredWidths widths(width);
     std::vector<wxString> lines;
-    for (const wxString& paragraph : wxSplit(text, wxT('\n'), wxT('\0'))) {
+    for (const wxString& paragraph : paragraphs) {
         WrapParagraph(paragraph, widths, maxWidth, lines);
-        if (lines.size() > static_cast<std::size_t>(MessageMaxLines))
+        if (lines.size() > maxLines)
             break;
     }
-    if (lines.size() > static_cast<std::size_t>(MessageMaxLines)) {
-        lines.resize(MessageMaxLines);
+    if (lines.size() > maxLines) {
+        lines.resize(maxLines);
         wxString& last = lines.back();
         while (!last.empty() && widths.Of(Characters(last)) + widths.Of(Ellipsis) > maxWidth)
             last.RemoveLast();
         last += Ellipsis;
+    }
+    return lines;
+}
+
+}  // namespace
+
+wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth)
+{
+    MeasuredWidths widths(width);
+    wxArrayString paragraphs = wxSplit(text, wxT('\n'), wxT('\0'));
+    std::vector<wxString> lines = FitLines(paragraphs, widths, maxWidth, MessageMaxLines);
+    // A text that is cut keeps a closing paragraph of a few lines whole (what may mend the problem,
+    // said after a long reason): the cut falls before it.
+    if (lines.size() == static_cast<std::size_t>(MessageMaxLines) && lines.back().EndsWith(Ellipsis)
+        && paragraphs.size() > 1 && !paragraphs.Last().empty()) {
+        std::vector<wxString> closing;
+        WrapParagraph(paragraphs.Last(), widths, maxWidth, closing);
+        if (closing.size() <= static_cast<std::size_t>(MessageMaxLines / 4)) {
+            paragraphs.RemoveAt(paragraphs.size() - 1);
+            lines = FitLines(paragraphs, widths, maxWidth, MessageMaxLines - closing.size());
+            lines.insert(lines.end(), closing.begin(), closing.end());
+        }
     }
     return wxJoin(wxArrayString(lines.size(), lines.data()), wxT('\n'), wxT('\0'));
 }

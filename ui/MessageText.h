@@ -13,7 +13,8 @@ constexpr int MessageMaxLines = 20;
 
 // The text broken into lines of at most MessageLineColumns columns, at spaces where it can and
 // inside a word longer than a line; text longer than MessageMaxLines lines is cut after them and
-// ends in an ellipsis, so its start, which names the problem, stays.
+// ends in an ellipsis, so its start, which names the problem, stays. A closing paragraph of up to a
+// quarter of those lines (a remedy after a long reason) stays whole after the cut.
 wxString FitForMessageBox(const wxString& text);
 
 // How wide a piece of text is: a character, or a pair of UTF-16 units that make one.

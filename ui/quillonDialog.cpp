@@ -56,6 +56,12 @@ int ShowBox(const wxString& text, const wxString& caption, long style)
 // TRANSLATORS: The title of every box that reports a problem.
 void ShowError(const wxString& text) { ShowBox(text, _("Error"), wxOK | wxCENTRE); }
 
+// Something the program did on the user's behalf that they need to know of.
+void ShowWarning(const wxString& text)
+{
+    wxMessageBox(FitForScreen(text), _("Brindlewood"), wxOK | wxICON_WARNING | wxCENTRE);
+}
+
 bool UserWantsToStopAndClose()
 {
     // TRANSLATORS: Asked when the user closes the window while a download runs; the buttons are Yes
@@ -258,6 +264,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(*failure);
     if (openFailed)
         ShowError(LaunchFailureText(openFailure));
+    if (const std::optional<wxString> renamed = RenamedSettingsFilesMessage(result))
+        ShowWarning(*renamed);
 }
 
 void quillonDialog::ShowBusyLayout()

@@ -41,6 +41,8 @@ int AbsolutePath(const wxString& path, std::string& absolute)
     return 0;
 }
 
+wxString DescriptorPath(int fd) { return wxString::Format(wxT("/proc/%d/fd/%d"), static_cast<int>(getpid()), fd); }
+
 int FolderError(const std::string& path)
 {
     struct stat info {};

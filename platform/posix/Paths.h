@@ -16,6 +16,10 @@ std::string HomeFolderBytes();
 // Returns 0, or why the working folder cannot be named (it may have been removed).
 int AbsolutePath(const wxString& path, std::string& absolute);
 
+// The path through which this program, and the programs it starts, reach what the descriptor holds
+// open ("/proc/<pid>/fd/<n>"): always text, whatever the name of what it holds.
+wxString DescriptorPath(int fd);
+
 // 0 when the path names an existing folder, otherwise why not (ENOENT, ENOTDIR, ...).
 int FolderError(const std::string& path);
 

@@ -1,7 +1,9 @@
 // The private folder the downloader runs in: made only where no other user can rename what is in
-// it, removed with everything in it, also when the program ends unexpectedly.
+// it or above it, held open and reached through that descriptor, removed with everything in it, also
+// when the program ends unexpectedly.
 #include "platform/Platform.h"
 
+#include "platform/Utf8Text.h"
 #include "platform/posix/Endings.h"
 #include "platform/posix/Paths.h"
 #include "platform/posix/SignalSafe.h"
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,47 +23,82 @@ namespace {
 
 using namespace posix;
 
-// The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax, so the
-// private folder's path holds none of them.
+// The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax. The
+// private folder now reaches it through a descriptor's path, but a folder so named stays passed
+// over: nothing is gained by making one there.
 bool UsableForPrivateFolders(const char* folder) { return folder && folder[0] == '/' && !std::strpbrk(folder, "$%"); }
 
-// Another user who may rename what is inside a folder could swap the private folder, or the link in
-// it, for one of their own. In a sticky folder (such as /tmp) only an entry's owner may; in a folder
-// of the user's own that nobody else may write to, nobody may.
+bool OwnedByRootOrTheUser(const struct stat& folder) { return folder.st_uid == 0 || folder.st_uid == getuid(); }
+
+// Another user who may rename what is inside a folder could swap the private folder for one of
+// their own. In a sticky folder (such as /tmp) only an entry's owner may; in a folder of the user's
+// own that nobody else may write to, nobody may.
 bool NobodyElseCanRenameIn(const struct stat& folder)
 {
-    const uid_t user = getuid();
-    const bool sticky = (folder.st_mode & S_ISVTX) && (folder.st_uid == 0 || folder.st_uid == user);
-    const bool ownAndPrivate = folder.st_uid == user && !(folder.st_mode & (S_IWGRP | S_IWOTH));
+    const bool sticky = (folder.st_mode & S_ISVTX) && OwnedByRootOrTheUser(folder);
+    const bool ownAndPrivate = folder.st_uid == getuid() && !(folder.st_mode & (S_IWGRP | S_IWOTH));
     return sticky || ownAndPrivate;
 }
 
-// Where private folders are made: the user's runtime folder when it is theirs alone, as a desktop
-// session makes it; otherwise the temporary folder, where it is safe. Returns false and fills
-// `failure` when there is no safe place.
-bool FolderForPrivateFolders(std::string& folder, FolderFailure& failure)
+// The same holds for every folder above: another user who may rename one of them could move the
+// whole branch away and build one of their own in its place, the private folder's name included
+// (anyone may read it from the downloader's command line). Each is a real folder, not a link,
+// owned by root or the user, and writable by nobody else unless sticky. `folder` has no links.
+bool NobodyElseCanRenameAbove(const std::string& folder)
+{
+    for (std::size_t end = folder.rfind('/'); end != std::string::npos && end > 0; end = folder.rfind('/', end - 1)) {
+        struct stat info {};
+        const std::string above = folder.substr(0, end);
+        if (lstat(above.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !OwnedByRootOrTheUser(info))
+            return false;
+        if ((info.st_mode & (S_IWGRP | S_IWOTH)) && !(info.st_mode & S_ISVTX))
+            return false;
+    }
+    struct stat root {};
+    return lstat("/", &root) == 0 && OwnedByRootOrTheUser(root) && !(root.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+// The folder with every link resolved, as bytes, or empty with errno set.
+std::string RealPath(const char* folder)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(folder, nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+// The user's runtime folder when it is theirs alone, as a desktop session makes it: a real folder
+// (a link could be turned elsewhere), 0700, with nothing above it that another user could rename.
+bool UsableRuntimeFolder(const char* runtime, std::string& folder)
 {
     struct stat info {};
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (UsableForPrivateFolders(runtime) && stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == getuid() && (info.st_mode & 0777) == 0700) {
-        folder = runtime;
+    if (!UsableForPrivateFolders(runtime) || lstat(runtime, &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != getuid() || (info.st_mode & 0777) != 0700)
+        return false;
+    folder = RealPath(runtime);
+    return !folder.empty() && NobodyElseCanRenameAbove(folder);
+}
+
+// Where private folders are made: the user's runtime folder when it is usable; otherwise the
+// temporary folder, where it is safe. Returns false and fills `failure` when there is no safe place.
+bool FolderForPrivateFolders(std::string& folder, FolderFailure& failure)
+{
+    if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), folder))
         return true;
-    }
     const char* temporary = std::getenv("TMPDIR");
-    folder = UsableForPrivateFolders(temporary) ? temporary : "/tmp";
+    const std::string named = UsableForPrivateFolders(temporary) ? temporary : "/tmp";
     FolderFailure::Kind kind = FolderFailure::Kind::None;
     int error = 0;
-    if (stat(folder.c_str(), &info) != 0) {
+    struct stat info {};
+    folder = RealPath(named.c_str());
+    if (folder.empty() || stat(folder.c_str(), &info) != 0) {
         kind = FolderFailure::Kind::TemporaryFolder;
         error = errno;
     } else if (!S_ISDIR(info.st_mode)) {
         kind = FolderFailure::Kind::TemporaryFolder;
         error = ENOTDIR;
-    } else if (!NobodyElseCanRenameIn(info)) {
+    } else if (!NobodyElseCanRenameIn(info) || !NobodyElseCanRenameAbove(folder)) {
         kind = FolderFailure::Kind::UnsafeTemporaryFolder;
     }
-    failure = {kind, wxString::FromUTF8(folder), error};
+    failure = {kind, FromUtf8Replacing(named), error};
     return kind == FolderFailure::Kind::None;
 }
 
@@ -78,35 +116,31 @@ PrivateFolder::PrivateFolder()
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &saved);
     if (!StartMakingFolder()) {
-        failure_ = {FolderFailure::Kind::TemporaryFolder, wxString::FromUTF8(parent), ECANCELED};
+        failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), ECANCELED};
     } else if (mkdtemp(pattern.data())) {  // mode 0700
-        path_ = wxString::FromUTF8(pattern);
+        madeAt_ = pattern;
         cleanupSlot_ = RemoveOnEnding(pattern);
+        handle_ = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (handle_ < 0)
+            failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
     } else {
-        failure_ = {FolderFailure::Kind::TemporaryFolder, wxString::FromUTF8(parent), errno};
+        failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
     }
     FinishedMakingFolder();
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    // Its name, which need not be valid text, is not used again until it is removed.
+    if (handle_ >= 0)
+        path_ = DescriptorPath(handle_);
 }
 
 PrivateFolder::~PrivateFolder()
 {
-    if (path_.empty())
+    if (handle_ >= 0)
+        close(handle_);
+    if (madeAt_.empty())
         return;
-    RemoveTreeAt(AT_FDCWD, ToBytes(path_).c_str());
+    RemoveTreeAt(AT_FDCWD, madeAt_.c_str());
     ForgetOnEnding(cleanupSlot_);
-}
-
-wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
-{
-    const std::string link = ToBytes(path_ + PathSeparator + name);
-    std::string targetPath;
-    errorCode = AbsolutePath(target, targetPath);
-    if (errorCode == 0)
-        errorCode = MakeFolders(targetPath);
-    if (errorCode == 0 && symlink(targetPath.c_str(), link.c_str()) != 0)
-        errorCode = errno;
-    return errorCode == 0 ? wxString::FromUTF8(link) : wxString();
 }
 
 }  // namespace platform

@@ -118,18 +118,64 @@ PrivateFolder::~PrivateFolder()
         RemoveTree(path_);
 }
 
-// A junction where it can be one; see FolderLinks.h.
-wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
+// On Windows the folder is given by its whole name (a handle cannot be named in a path the
+// downloader resolves); a folder with '$', which the downloader would read as the environment's, is
+// reached through a junction inside the private folder where it can be one (see FolderLinks.h). What
+// was made for a junction that then failed is removed again.
+DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder& privateFolder)
+    : folder_(WholePath(folder)), templateFolder_(folder_)
 {
-    const wxString link = JoinPath(path_, name);
-    const wxString folder = WholePath(target);
+    if (folder_.empty()) {
+        error_ = ERROR_INVALID_NAME;
+        return;
+    }
+    if (!folder_.Contains(wxT("$")))
+        return;
+    templateFolder_ = JoinPath(privateFolder.Path(), wxT("folder"));
     std::vector<wxString> made;
-    errorCode = static_cast<int>(MakeFolders(folder, made));
-    if (errorCode == 0)
-        errorCode = static_cast<int>(MakeFolderLink(link, folder));
-    if (errorCode != 0)
+    error_ = static_cast<int>(MakeFolders(folder_, made));
+    if (error_ == 0)
+        error_ = static_cast<int>(MakeFolderLink(templateFolder_, folder_));
+    if (error_ != 0)
         RemoveMadeFolders(made);
-    return errorCode == 0 ? link : wxString();
+}
+
+DownloadFolder::~DownloadFolder() = default;
+
+bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
+{
+    for (const wxString& folder : folders)
+        if (SameFolder(folder_, folder))
+            return true;
+    return false;
+}
+
+wxString DownloadFolder::Name() const
+{
+    wxString name = folder_;
+    while (name.length() > 3 && IsSlash(name.Last()))
+        name.RemoveLast();
+    const std::size_t separator = name.find_last_of(wxT("\\/"));
+    return separator == wxString::npos ? name : name.Mid(separator + 1);
+}
+
+wxString DownloadFolder::Identity(const wxString& name) const
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(ExtendedLengthPath(JoinPath(folder_, name)).wc_str(), GetFileExInfoStandard, &data))
+        return wxString();
+    return wxString::Format(wxT("%lu:%lu:%lu:%lu:%lu:%lu"), data.nFileSizeHigh, data.nFileSizeLow,
+                            data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime,
+                            data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+}
+
+// Without MOVEFILE_REPLACE_EXISTING nothing at `to` is replaced.
+int DownloadFolder::Rename(const wxString& from, const wxString& to) const
+{
+    if (MoveFileExW(ExtendedLengthPath(JoinPath(folder_, from)).wc_str(),
+                    ExtendedLengthPath(JoinPath(folder_, to)).wc_str(), 0))
+        return 0;
+    return static_cast<int>(GetLastError());
 }
 
 }  // namespace platform

@@ -49,7 +49,7 @@ TEST_F(DownloadAction, HandsTheFolderAndAddressToTheDownloaderUnchanged)
             SetFolder(folder);
             SetAddress(address);
             ClickDownload();
-            EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder, address));
+            ExpectDownloaderGot(standIns, folder, address);
             EXPECT_TRUE(messageBoxes.Shown().empty());
             EXPECT_TRUE(ShowsNormalLayout());
         }
@@ -64,12 +64,11 @@ TEST_F(DownloadAction, TakesAFolderTypedIntoThePickersField)
     dialog->FolderPicker->GetTextCtrl()->SetValue(wxString::FromUTF8(typed));
     SetAddress("abcd");
     ClickDownload();
-    const auto arguments = standIns.DownloaderArguments();
-    ASSERT_EQ(arguments.size(), 5u);
-    EXPECT_EQ(arguments[2].rfind(root.Path() + "/typed", 0), 0u) << arguments[2];
+    EXPECT_EQ(standIns.DownloaderArguments().size(), 5u);
+    EXPECT_EQ(standIns.TemplateFolder(), root.Path() + "/typed");
 }
 
-TEST_F(DownloadAction, ReachesARelativeFolderThroughALinkSoItIsNeverReadAsATemplatePrefix)
+TEST_F(DownloadAction, HandsARelativeFolderOverByDescriptorSoItIsNeverReadAsATemplatePrefix)
 {
     StandIns standIns;
     TempDir root;
@@ -77,9 +76,8 @@ TEST_F(DownloadAction, ReachesARelativeFolderThroughALinkSoItIsNeverReadAsATempl
     SetFolder("subtitle:x");  // would otherwise read as a template prefix
     SetAddress("abcd");
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(standIns.DownloaderFolder() + "/folder", "abcd"));
-    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700", "folder"}));
-    EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/subtitle:x")) << "the folder the link leads to";
+    ExpectDownloaderGot(standIns, root.Path() + "/subtitle:x", "abcd");
+    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700"})) << "no link left in the private folder";
 }
 
 TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterASuccessfulDownload)

@@ -123,7 +123,7 @@ TEST_F(Keyboard, ClickingIntoTheAddressAndTypingGivesJustWhatWasTyped)
     simulator.Text("example.org/v1");
     ASSERT_TRUE(WaitUntil([&] { return dialog->UrlText->GetValue().length() >= 14; }, 2000));
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments("/tmp", "example.org/v1"));
+    ExpectDownloaderGot(standIns, "/tmp", "example.org/v1");
 }
 
 }  // namespace

@@ -78,30 +78,17 @@ TEST_F(OddInput, DownloaderThatClosesItsOutputEarlyIsWaitedForToTheEnd)
 TEST_F(OddInput, OddFoldersReachTheDownloaderAsTheyAre)
 {
     TempDir root;
-    struct Case {
-        std::string folder;
-        std::string expectedTemplate;  // "<private>": the downloader's private working folder
-    };
     const std::string withNewline = root.MakeFolder("line one\nline two");
     const std::string withVariable = root.Path() + "/$HOME/${PATH}";
-    const Case cases[] = {
-        {"/", "//%(title)s.%(ext)s"},
-        {root.Path() + "/", root.Path() + "//%(title)s.%(ext)s"},
-        {withNewline, withNewline + "/%(title)s.%(ext)s"},
-        // The downloader would replace the variables: a link in its private folder stands for it.
-        {withVariable, "<private>/folder/%(title)s.%(ext)s"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
+    // Each reaches the downloader by this program's descriptor, never by a name it could read as
+    // its own syntax (the variables) or that could lead elsewhere by the time it is used.
+    for (const std::string& folder : {std::string("/"), root.Path() + "/", withNewline, withVariable}) {
+        SCOPED_TRACE(folder);
         StandIns standIns;
-        SetFolder(c.folder);
+        SetFolder(folder);
         SetAddress("abcd");
         ClickDownload();
-        std::string expectedTemplate = c.expectedTemplate;
-        if (expectedTemplate.rfind("<private>", 0) == 0)
-            expectedTemplate.replace(0, 9, standIns.DownloaderFolder());
-        EXPECT_EQ(standIns.DownloaderArguments(),
-                  (std::vector<std::string>{"--ignore-config", "-o", expectedTemplate, "--", "abcd"}));
+        ExpectDownloaderGot(standIns, folder, "abcd");
         EXPECT_TRUE(messageBoxes.Shown().empty());
     }
     EXPECT_TRUE(std::filesystem::is_directory(withVariable));
@@ -118,9 +105,10 @@ TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
     dialog->OpenFolderCheckBox->SetValue(true);
     ClickDownload();
     Settle(300);
-    EXPECT_EQ(messageBoxes.Texts(), (std::vector<std::string>{"Error: Execution of command 'xdg-open " + file
-                                                               + "' failed (error 20: Not a directory)"}));
-    EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}));
+    // The folder is made and opened before the downloader runs: a file there stops everything.
+    EXPECT_EQ(messageBoxes.Texts(), (std::vector<std::string>{"Error: Could not use the folder '" + file
+                                                               + "' (error 20: Not a directory)"}));
+    EXPECT_EQ(standIns.Events(), std::vector<std::string>{}) << "neither the downloader nor the file manager ran";
 }
 
 TEST_F(OddInput, LongAddressesArePassedOnWhole)
@@ -161,7 +149,7 @@ TEST_F(OddInput, APastedAddressArrivesWithoutTheLineBreakCopiedWithIt)
     dialog->UrlText->Paste();
     ASSERT_TRUE(WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }));
     ClickDownload();
-    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments("/tmp", "https://example.org/v"));
+    ExpectDownloaderGot(standIns, "/tmp", "https://example.org/v");
 }
 
 // A pasted " /home/u/Videos" once went to "<working folder>/ /home/u/Videos" and was reported as a
@@ -172,11 +160,12 @@ TEST_F(OddInput, SpacesAroundTheFieldsAreNotPartOfThem)
     standIns.WriteFileThroughTheTemplate("video.mp4");
     TempDir root;
     const std::string folder = root.MakeFolder("My  Videos");
-    SetFolder(" \t" + folder + " \n");
-    SetAddress("\n https://example.org/v?a=b c \r\n");
+    // A zero-width space or a byte-order mark at an end is as invisible as a space.
+    SetFolder(" \t\xef\xbb\xbf" + folder + "\xe2\x80\x8b \n");
+    SetAddress("\n https://example.org/v?a=b c \xe2\x80\x8e\r\n");
     ClickDownload();
     EXPECT_TRUE(messageBoxes.Shown().empty());
-    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder, "https://example.org/v?a=b c"));
+    ExpectDownloaderGot(standIns, folder, "https://example.org/v?a=b c");
     EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"My  Videos/video.mp4"});
 }
 
@@ -193,7 +182,7 @@ TEST_F(OddInput, ALongFolderIsHeldAndPassedOnWhole)
     SetAddress("abcd");
     ClickDownload();
     EXPECT_TRUE(messageBoxes.Shown().empty());
-    EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder, "abcd"));
+    ExpectDownloaderGot(standIns, folder, "abcd");
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "support/DialogFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateHome.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,21 +36,39 @@ protected:
     }
 };
 
+std::string RenamedText(const std::string& from, const std::string& folder, const std::string& to)
+{
+    return "Brindlewood: The downloaded file \"" + from + "\" in \"" + folder + "\" was renamed to \"" + to
+           + "\": yt-dlp reads a file of that name as its settings, and would run the commands in it.";
+}
+
+// A file the downloader names as its settings is renamed once it has landed, so that no yt-dlp
+// reads it: not this program's next download, and not one typed in a terminal in that folder.
 TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
 {
     const std::string dollarFolder = root.Path() + "/price in $USD";
+    const std::string ytDlpFolder = root.Path() + "/yt-dlp";
     const std::string elsewhere = root.MakeFolder("elsewhere");
+    LocalHttpServer configTxt{"/config.txt", "application/octet-stream", "--exec \"touch '" + marker + "'\"\n"};
     const struct {
         const char* name;
         std::string folder;
+        const LocalHttpServer& served;
+        std::string landed, renamed;
     } routes[] = {
-        {"the home folder", home.Path()},
-        {"a folder with '$'", dollarFolder},
+        {"the home folder", home.Path(), settingsFile, "yt-dlp.conf", "yt-dlp (downloaded).conf"},
+        {"a folder with '$'", dollarFolder, settingsFile, "yt-dlp.conf", "yt-dlp (downloaded).conf"},
+        {"a folder named yt-dlp", ytDlpFolder, configTxt, "config.txt", "config (downloaded).txt"},
     };
     for (const auto& route : routes) {
         SCOPED_TRACE(route.name);
-        Download(route.folder, settingsFile.Url());
-        ASSERT_TRUE(FileExists(route.folder + "/yt-dlp.conf")) << "the download itself works";
+        SetFolder(route.folder);
+        SetAddress(route.served.Url());
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{RenamedText(route.landed, route.folder, route.renamed)});
+        EXPECT_FALSE(FileExists(route.folder + "/" + route.landed));
+        EXPECT_TRUE(FileExists(route.folder + "/" + route.renamed)) << "the download itself works";
         for (const std::string& next : {elsewhere, route.folder}) {
             Download(next, clipServer.Url());
             EXPECT_TRUE(ReadWholeFile(next + "/sample clip.mp4") == clip) << next;
@@ -55,7 +76,84 @@ TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
         }
         EXPECT_FALSE(FileExists(marker)) << "a downloaded settings file ran a command";
     }
-    EXPECT_EQ(FilesBelow(dollarFolder), std::vector<std::string>{"yt-dlp.conf"}) << "nothing landed elsewhere";
+    EXPECT_EQ(FilesBelow(dollarFolder), std::vector<std::string>{"yt-dlp (downloaded).conf"}) << "nothing landed elsewhere";
+
+    // A second one is renamed beside the first, which stays as it was.
+    SetFolder(home.Path());
+    SetAddress(settingsFile.Url());
+    messageBoxes.Clear();
+    ClickDownload();
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{RenamedText("yt-dlp.conf", home.Path(), "yt-dlp (downloaded 2).conf")});
+    EXPECT_TRUE(FileExists(home.Path() + "/yt-dlp (downloaded).conf"));
+}
+
+// The user's own settings file in the folder is the user's: a download the downloader finds there
+// already leaves it as it is.
+TEST_F(DownloaderSettings, TheUsersOwnSettingsFileInTheFolderIsLeftAlone)
+{
+    WriteWholeFile(home.Path() + "/yt-dlp.conf", "--no-mtime\n");
+    Download(home.Path(), settingsFile.Url());
+    EXPECT_EQ(ReadWholeFile(home.Path() + "/yt-dlp.conf"), "--no-mtime\n");
+    EXPECT_FALSE(FileExists(home.Path() + "/yt-dlp (downloaded).conf"));
+}
+
+// The routes by which a folder checked by name took a download into the settings folders anyway:
+// each is refused, or lands in the folder the user meant, and the next download runs nothing.
+TEST_F(DownloaderSettings, NoRouteTakesADownloadIntoTheSettingsFolders)
+{
+    const std::string config = openerOnly.ConfigFolder();
+    std::filesystem::create_directories(config + "/yt-dlp");
+    const std::string videos = home.Path() + "/Videos";
+    std::filesystem::create_directories(videos);
+
+    // A link past a missing part and "..": by name the folder is the home folder.
+    std::filesystem::create_directory_symlink(config + "/yt-dlp", home.Path() + "/lnk2");
+    const std::string dotted = home.Path() + "/nonexist/../lnk2/..";
+    SetFolder(dotted);
+    SetAddress(settingsFile.Url());
+    ClickDownload();
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Error: Please choose another folder: the downloader reads "
+                                                             "its settings from \"" + dotted
+                                                             + "\", and a download there could change them."});
+
+    // A link turned to the settings folder while the downloader starts, after every check.
+    std::filesystem::create_directory_symlink(videos, home.Path() + "/dl");
+    const std::string wrapper = openerOnly.Folder() + "/yt-dlp";
+    WriteWholeFile(wrapper, "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec /usr/bin/yt-dlp \"$@\"\n",
+                   true);
+    SetFolder(home.Path() + "/dl");
+    messageBoxes.Clear();
+    ClickDownload();
+    std::filesystem::remove(wrapper);
+    EXPECT_EQ(std::filesystem::read_symlink(home.Path() + "/dl"), config) << "the link was turned";
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{RenamedText("yt-dlp.conf", home.Path() + "/dl", "yt-dlp (downloaded).conf")});
+    EXPECT_EQ(FilesBelow(videos), std::vector<std::string>{"yt-dlp (downloaded).conf"}) << "landed where it was meant";
+
+    // A temporary folder of the user's own inside another user's, who could rebuild it as they like.
+    // Only the superuser can give a folder away to make one.
+    if (geteuid() == 0) {
+        const std::string others = root.MakeFolder("others");
+        ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0);
+        const std::string mine = root.MakeFolder("others/mine");
+        chmod(mine.c_str(), 0700);
+        ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnvironment tmpdir("TMPDIR", mine);
+        SetFolder(root.Path());
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(),
+                  std::vector<std::string>{"Error: The temporary folder '" + mine + "' is not safe to download through: "
+                                           "other users may rename what is in it. Set TMPDIR to a folder that only "
+                                           "you can change."});
+        EXPECT_TRUE(std::filesystem::is_empty(mine));
+    }
+
+    EXPECT_EQ(FilesBelow(config), std::vector<std::string>{}) << "nothing was downloaded into the settings folders";
+    Download(root.MakeFolder("next"), clipServer.Url());
+    EXPECT_TRUE(ReadWholeFile(root.Path() + "/next/sample clip.mp4") == clip);
+    EXPECT_FALSE(FileExists(marker)) << "a planted settings file ran a command";
 }
 
 TEST_F(DownloaderSettings, AFolderWithADollarThatHoldsSettingsAlreadyIsOnlyADownloadFolder)

@@ -62,6 +62,9 @@ TEST_F(OddInputDownload, FoldersLandWhereTheUserMeansThem)
         {root.Path() + "/a~/~", root.Path() + "/a~/~"},  // a '~' inside a path is part of a name
         {"out/deeper", notText + "/out/deeper"},        // from the working folder's own name
         {"~x", notText + "/~x"},
+        // Several missing parts, '..' among them, taken as the system takes them.
+        {"several/missing/../parts/100% $HOME", notText + "/several/parts/100% $HOME"},
+        {root.Path() + "/a/b/../c %(id)s/", root.Path() + "/a/c %(id)s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -102,7 +105,8 @@ TEST_F(OddInputDownload, FolderThatCannotTakeTheFileIsReported)
     messageBoxes.Clear();
     ClickDownload();
     ASSERT_EQ(messageBoxes.Texts().size(), 1u) << "no file manager after a failed download";
-    EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0], "Error: Download failed: ERROR: unable to create directory");
+    // The folder is made before the downloader runs, as it would make it: the system's reason comes first.
+    EXPECT_EQ(messageBoxes.Texts()[0], "Error: Could not use the folder '" + file + "' (error 20: Not a directory)");
     EXPECT_EQ(ReadWholeFile(file), "mine");
     Settle(300);
     EXPECT_TRUE(openerOnly.OpenerArguments().empty());

@@ -59,8 +59,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
 
 // What the dialog hands the downloader for a folder and an address when the user has no settings file
-// of their own: the folder's '%' doubled, as the file-name template asks.
+// of their own: the folder's '%' doubled, as the file-name template asks. Where the folder is named
+// by this program's descriptor, pass "<held>".
 std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, const std::string& address);
+
 
 // The pixels of a rectangle of the screen, in whatever fixed format the display gives.
 using ScreenCapture = std::function<std::vector<std::uint32_t>(const wxRect& onScreen)>;

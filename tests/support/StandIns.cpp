@@ -1,5 +1,12 @@
 #include "support/StandIns.h"
 
+#include "support/DialogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -32,6 +39,7 @@ for argument; do
   if [ "$previous" = -o ]; then folder=${argument%/*}; fi
   previous=$argument
 done
+if [ -n "$folder" ]; then (cd "$folder" && pwd -P > "$here/template-folder"); fi
 if [ -n "$STANDIN_WRITE_FILE" ]; then printf 'landed' > "$folder/$STANDIN_WRITE_FILE"; fi
 if [ -n "$STANDIN_UNWRITABLE_FILE" ]; then
   printf "ERROR: unable to open for writing: [Errno 30] Read-only file system: '%s'\n" "$folder/$STANDIN_UNWRITABLE_FILE" >&2
@@ -117,6 +125,8 @@ void StandIns::ReportUnwritableFileInTheTemplatesFolder(const std::string& name)
 }
 void StandIns::CloseOutputFirst() { setenv("STANDIN_CLOSE_OUTPUT", "1", 1); }
 
+std::string StandIns::TemplateFolder() const { return FirstLineOf(Folder() + "/template-folder"); }
+
 bool StandIns::DownloaderRan() const { return FileExists(Folder() + "/downloader-args"); }
 
 std::vector<std::string> StandIns::DownloaderArguments() const
@@ -158,3 +168,20 @@ std::vector<std::string> StandIns::OpenerArguments() const
 }
 
 std::vector<std::string> StandIns::Events() const { return ReadRecords(Folder() + "/events", '\n'); }
+
+std::vector<std::string> WithHeldFolder(std::vector<std::string> arguments)
+{
+    const std::string prefix = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (std::string& argument : arguments) {
+        const std::size_t end = argument.find_first_not_of("0123456789", prefix.size());
+        if (argument.rfind(prefix, 0) == 0 && end > prefix.size())
+            argument = "<held>" + argument.substr(end);
+    }
+    return arguments;
+}
+
+void ExpectDownloaderGot(const StandIns& standIns, const std::string& folder, const std::string& address)
+{
+    EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), ExpectedDownloaderArguments("<held>", address));
+    EXPECT_EQ(standIns.TemplateFolder(), std::filesystem::canonical(folder).string());
+}

@@ -57,6 +57,8 @@ public:
 
     bool DownloaderRan() const;
     std::vector<std::string> DownloaderArguments() const;
+    // The folder of the template it was given (-o) as it found it while it ran, links resolved.
+    std::string TemplateFolder() const;
     // The folder the downloader ran in, symbolic links resolved.
     std::string DownloaderFolder() const;
     // The folder's permission bits in octal, then its entries, as the downloader found them.
@@ -77,3 +79,12 @@ private:
     std::string savedPath_;
     std::optional<std::string> savedConfigHome_;
 };
+
+// The downloader's arguments with the path through this program's descriptor that names the
+// download folder written "<held>": the descriptor's number is the system's choice.
+std::vector<std::string> WithHeldFolder(std::vector<std::string> arguments);
+
+// Checks what the stand-in downloader got for this folder and address when the user has no settings
+// file of their own: the arguments, with the folder named by this program's descriptor, and a
+// template that led to the folder itself while it ran.
+void ExpectDownloaderGot(const StandIns& standIns, const std::string& folder, const std::string& address);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -89,13 +90,72 @@ TEST(FileNameTemplate, LimitsTheTitleInBytesOnlyForYtDlp)
               (std::vector<wxString>{"-o", SystemTemplate("/data/100%%/%(title).200B.%(ext)s"), "--", "abcd"}));
 }
 
-TEST(FolderNeedsLink, OnlyForAFolderWithADollarOrARelativeOne)
+// yt-dlp writes each downloaded file's final path to a file of the private folder's, named whole
+// (a '%' doubled, as in every output template); youtube-dl cannot, and gets nothing.
+TEST(DownloadedFilesOptions, AskYtDlpForEachFilesFinalPath)
 {
-    for (const char* folder : {"/home/a/Videos", "/data/100% real", "/data/%(id)s", "/q/~x"})
-        EXPECT_FALSE(FolderNeedsLink(W(folder))) << folder;
-    for (const char* folder : {"/out/$HOME", "/out/${HOME}/deeper", "/out/price in $", "/out/%(id)s $x", "Videos",
-                               "-v", "https://example.org", "~x", " /tmp"})
-        EXPECT_TRUE(FolderNeedsLink(W(folder))) << folder;
+    EXPECT_EQ(DownloadedFilesOptions(W("yt-dlp"), W("/proc/7/fd/9/downloaded files")),
+              (std::vector<wxString>{"--print-to-file", "after_move:filepath", "/proc/7/fd/9/downloaded files"}));
+    EXPECT_EQ(DownloadedFilesOptions(W("yt-dlp"), W("C:\\Temp 100%\\l")),
+              (std::vector<wxString>{"--print-to-file", "after_move:filepath", "C:\\Temp 100%%\\l"}));
+    EXPECT_TRUE(DownloadedFilesOptions(W("youtube-dl"), W("/x/l")).empty());
+}
+
+TEST(FilesListedIn, TakesOnlyFilesDirectlyInTheFolder)
+{
+    const wxString folder = W("/proc/7/fd/9");
+    const std::string sep(1, static_cast<char>(platform::PathSeparator));
+    const std::string printed = "/proc/7/fd/9" + sep + "yt-dlp.conf\n"
+                                "/proc/7/fd/9" + sep + "a clip.mp4\n"
+                                "/proc/7/fd/99" + sep + "config\n"       // another folder
+                                "/proc/7/fd/9" + sep + "sub/config\n"    // deeper
+                                "/elsewhere/yt-dlp.conf.txt\n"
+                                "/proc/7/fd/9" + sep + "caf\xc3\xa9.mp4";  // no line break at the end
+    EXPECT_EQ(FilesListedIn(printed, folder), (std::vector<wxString>{"yt-dlp.conf", "a clip.mp4", W("caf\xc3\xa9.mp4")}));
+    EXPECT_TRUE(FilesListedIn("", folder).empty());
+}
+
+TEST(NamesReadAsSettings, AreYtDlpsOwnEverywhereAndConfigInItsFolders)
+{
+    const std::vector<wxString> anywhere{"yt-dlp.conf", "yt-dlp.conf.txt"};
+    const std::vector<wxString> inItsFolder{"yt-dlp.conf", "yt-dlp.conf.txt", "config", "config.txt"};
+    EXPECT_EQ(NamesReadAsSettings({"Videos", "Videos"}), anywhere);
+    EXPECT_EQ(NamesReadAsSettings({"yt-dlp", "stuff"}), inItsFolder) << "reached through a link of that name";
+    EXPECT_EQ(NamesReadAsSettings({"link", ".yt-dlp"}), inItsFolder);
+    EXPECT_EQ(NamesReadAsSettings({"youtube-dl", "yt-dlp2"}), anywhere);
+}
+
+TEST(NameNotReadAsSettings, MarksTheNameBeforeItsExtension)
+{
+    const struct {
+        const char* name;
+        int attempt;
+        const char* renamed;
+    } cases[] = {
+        {"yt-dlp.conf", 1, "yt-dlp (downloaded).conf"},
+        {"yt-dlp.conf.txt", 1, "yt-dlp.conf (downloaded).txt"},
+        {"config", 1, "config (downloaded)"},
+        {"config.txt", 3, "config (downloaded 3).txt"},
+    };
+    const std::vector<wxString> settingsNames = NamesReadAsSettings({"yt-dlp"});
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameNotReadAsSettings(W(c.name), c.attempt), W(c.renamed));
+        EXPECT_EQ(std::find(settingsNames.begin(), settingsNames.end(), W(c.renamed)), settingsNames.end());
+    }
+}
+
+TEST(RenamedSettingsFilesText, SaysWhatWasRenamedAndWhyOrWhatTheUserShouldDo)
+{
+    EXPECT_FALSE(RenamedSettingsFilesText({}, W("/home/u")).has_value());
+    EXPECT_EQ(RenamedSettingsFilesText({{"yt-dlp.conf", "yt-dlp (downloaded).conf", 0}}, W("~")).value_or("<none>"),
+              W("The downloaded file \"yt-dlp.conf\" in \"~\" was renamed to \"yt-dlp (downloaded).conf\": yt-dlp reads "
+                "a file of that name as its settings, and would run the commands in it."));
+    EXPECT_EQ(RenamedSettingsFilesText({{"config", "config (downloaded 100)", EACCES}}, W("/h/yt-dlp")).value_or("<none>"),
+              W(("The downloaded file \"config\" in \"/h/yt-dlp\" could not be renamed (error " + std::to_string(EACCES)
+                 + ": " + wxSysErrorMsgStr(EACCES).utf8_string()
+                 + "). yt-dlp reads a file of that name as its settings, and would run the commands in it: please "
+                   "rename or remove it.")
+                    .c_str()));
 }
 
 TEST(FolderWithHome, ReadsALeadingTildeAsTheHomeFolderAndNothingElse)
@@ -216,7 +276,13 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
         {"killed after a message", Killed(15, "Terminated"), "Download failed: Terminated"},
         {"Latin-1 bytes kept", Exited(1, "ERROR: caf\xe9 cr\xe8me"),
          "Download failed: ERROR: caf\xc3\xa9 cr\xc3\xa8me"},
+        {"direction controls shown, never obeyed", Exited(1, "ERROR: unable to open \xe2\x80\xae" "4pm.exe\xe2\x80\xac x"),
+         "Download failed: ERROR: unable to open <U+202E>4pm.exe<U+202C> x"},
         {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"), "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
+        {"one stray byte in UTF-8 replaced alone", Exited(1, "ERROR: \xe8\xa7\x86 caf\xe9 \xc3\xa9"),
+         "Download failed: ERROR: \xe8\xa7\x86 caf\xef\xbf\xbd \xc3\xa9"},
+        {"a cut character and an overlong form replaced byte by byte", Exited(1, "ERROR: \xe8\xa7 \xc0\xaf \xc3\xa9"),
+         "Download failed: ERROR: \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd \xc3\xa9"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +303,11 @@ TEST(TrimmedField, DropsSpacesTabsAndLineBreaksAroundTheTextOnly)
         {"/home/u/My  Videos", "/home/u/My  Videos"},
         {"   ", ""},
         {"", ""},
+        {"/home/u/Videos\xe2\x80\x8b", "/home/u/Videos"},                      // a zero-width space
+        {"\xef\xbb\xbf\xe2\x80\x8e https://example.org/v\xe2\x80\x8f", "https://example.org/v"},  // a byte-order mark, direction marks
+        {"\xe2\x81\xa0 /a\xe2\x80\x8b/b \xf3\xa0\x80\x81", "/a\xe2\x80\x8b/b"},  // a word joiner, a tag outside the basic plane
+        {"\xe2\x80\x8b", ""},
+        {"/home/u/caf\xc3\xa9", "/home/u/caf\xc3\xa9"},
     };
     for (const auto& [text, trimmed] : cases)
         EXPECT_EQ(TrimmedField(W(text)), W(trimmed)) << "'" << text << "'";
@@ -273,6 +344,9 @@ TEST(FolderFailureText, NamesTheFolderAndTheSystemsReason)
          "Could not use the folder '/home/u/loop/$x' (" + SystemsReason(ELOOP) + ")"},
         {{Kind::DownloadFolder, "videos", ENOENT},
          "Could not use the folder 'videos' in the working folder (" + SystemsReason(ENOENT) + ")"},
+        {{Kind::SettingsFolder, "/h/a/../lnk", 0},
+         "Please choose another folder: the downloader reads its settings from \"/h/a/../lnk\", and a download there "
+         "could change them."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FolderFailureText(c.failure), W(c.text.c_str()));
@@ -303,7 +377,15 @@ TEST(FailedForTheSystemsReason, OnlyWhereANewerDownloaderCouldNotHelp)
         {FailedWith("ERROR: unable to open for writing: [Errno 36] File name too long: '/m/aaa.part'"), true},
         {FailedWith("ERROR: [WinError 112] There is not enough space on the disk"), true},
         {FailedWith("", "yt-dlp: error: config location /h/.config/yt-dlp.conf does not exist"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 2] No such file or directory: '/m/gone/a.part'"), true},
+        {FailedWith("ERROR: unable to create directory [Errno 20] Not a directory: '/m/file/x'"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 40] Too many levels of symbolic links: '/m/l'"), true},
+        {FailedWith("ERROR: unable to write data: [Errno 5] Input/output error"), true},
+        {FailedWith("ERROR: unable to rename file: [Errno 1] Operation not permitted: '/m/a.part'"), true},
+        {FailedWith("ERROR: unable to open for writing: [Errno 2] No such file or directory: 'Q:\\\\a.part'"), true},
+        {FailedWith("ERROR: unable to create directory [WinError 3] The system cannot find the path specified: 'CON'"), true},
         {FailedWith("ERROR: [youtube] abc: Video unavailable"), false},
+        {FailedWith("ERROR: [generic] HTTP Error 403: [Errno 2x] not the system's"), false},
         {FailedWith("ERROR: Unsupported URL: https://example.org/"), false},
         {FailedWith("ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found"), false},
         {FailedWith(""), false},

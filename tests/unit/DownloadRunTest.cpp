@@ -44,20 +44,80 @@ TEST(RunDownload, RunsTheDownloaderInAFreshPrivateFolderRemovedAfterwards)
     EXPECT_NE(ranIn, std::filesystem::canonical(chosen.Path()).string());
     EXPECT_EQ(standIns.DownloaderFolderListing(), std::vector<std::string>{"700"}) << "only its own, and empty";
     EXPECT_FALSE(std::filesystem::exists(ranIn)) << "removed after the run";
-    EXPECT_EQ(standIns.DownloaderArguments(), Concatenated({"--ignore-config"}, Template(chosen.Path())));
+    EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), Concatenated({"--ignore-config"}, Template("<held>")));
 }
 
-TEST(RunDownload, ReachesAFolderWithADollarThroughALinkInThePrivateFolder)
+// No folder reaches the downloader by its name, which could be turned elsewhere once checked, or
+// be read as the downloader's own syntax: each is made, opened, and named by this program's
+// descriptor, and no link is left for it.
+TEST(RunDownload, HandsEveryFolderOverByTheDescriptorItHolds)
 {
     StandIns standIns;
     TempDir root;
-    const std::string chosen = root.Path() + "/$HOME/${PATH}";
-    ASSERT_TRUE(Download(chosen).started);
-    const std::string ranIn = standIns.DownloaderFolder();
-    EXPECT_EQ(standIns.DownloaderArguments(), Concatenated({"--ignore-config"}, Template(ranIn + "/folder")));
-    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700", "folder"}));
-    EXPECT_TRUE(std::filesystem::is_directory(chosen)) << "made, as the downloader would have made it";
-    EXPECT_TRUE(std::filesystem::exists(chosen)) << "the folder itself outlives the link";
+    WorkingFolder inRoot(root.Path());
+    for (const std::string& folder : {root.Path() + "/$HOME/${PATH}", std::string("relative/100%"), root.Path() + "/plain"}) {
+        SCOPED_TRACE(folder);
+        standIns.WriteFileThroughTheTemplate("written.mp4");
+        ASSERT_TRUE(Download(folder).started);
+        EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), Concatenated({"--ignore-config"}, Template("<held>")));
+        EXPECT_EQ(standIns.DownloaderFolderListing(), std::vector<std::string>{"700"}) << "no link in the private folder";
+        const std::string made = folder[0] == '/' ? folder : root.Path() + "/" + folder;
+        EXPECT_EQ(ReadWholeFile(made + "/written.mp4"), "landed");
+    }
+}
+
+// The folder is checked as it was opened: a name that leads somewhere else once it is made (a link
+// past a missing part and "..") cannot take a download into a settings folder.
+TEST(RunDownload, RefusesAFolderThatTurnsOutToBeASettingsFolderOnceOpened)
+{
+    StandIns standIns;
+    TempDir root;
+    std::filesystem::create_directories(standIns.ConfigFolder() + "/yt-dlp");
+    std::filesystem::create_directory_symlink(standIns.ConfigFolder() + "/yt-dlp", root.Path() + "/lnk2");
+    const std::string folder = root.Path() + "/nonexist/../lnk2/..";
+    EXPECT_FALSE(IsDownloaderSettingsFolder(W(folder))) << "by name it looks like another folder";
+    const platform::ProcessOutcome outcome = Download(folder);
+    EXPECT_FALSE(outcome.started);
+    EXPECT_EQ(outcome.folderFailure.kind, platform::FolderFailure::Kind::SettingsFolder);
+    EXPECT_EQ(outcome.folderFailure.folder, W(folder));
+    EXPECT_FALSE(standIns.DownloaderRan());
+}
+
+// youtube-dl cannot say which files it wrote: a settings name it wrote or replaced during the run
+// counts as its. yt-dlp says: a file it does not list is not taken for its.
+TEST(RunDownload, RenamesASettingsFileTheDownloaderWrote)
+{
+    for (const std::string name : {"youtube-dl", "yt-dlp"}) {
+        SCOPED_TRACE(name);
+        StandIns::Setup setup;
+        setup.downloaderName = name;
+        StandIns standIns(setup);
+        TempDir chosen;
+        WriteWholeFile(chosen.Path() + "/yt-dlp (downloaded).conf", "taken");
+        standIns.WriteFileThroughTheTemplate("yt-dlp.conf");
+        platform::DownloaderStop stop;
+        const DownloadResult result = RunDownload(W(chosen.Path()), W("abcd"), stop);
+        if (name == "yt-dlp") {
+            EXPECT_TRUE(result.renamedSettingsFiles.empty()) << "the stand-in lists nothing";
+            continue;
+        }
+        ASSERT_EQ(result.renamedSettingsFiles.size(), 1u);
+        EXPECT_EQ(result.renamedSettingsFiles[0].from, "yt-dlp.conf");
+        EXPECT_EQ(result.renamedSettingsFiles[0].to, "yt-dlp (downloaded 2).conf");
+        EXPECT_EQ(result.renamedSettingsFiles[0].errorCode, 0);
+        EXPECT_EQ(FilesBelow(chosen.Path()),
+                  (std::vector<std::string>{"yt-dlp (downloaded 2).conf", "yt-dlp (downloaded).conf"}));
+        EXPECT_EQ(ReadWholeFile(chosen.Path() + "/yt-dlp (downloaded).conf"), "taken");
+        EXPECT_EQ(RenamedSettingsFilesMessage(result).value_or("<none>"),
+                  W("The downloaded file \"yt-dlp.conf\" in \"" + chosen.Path()
+                    + "\" was renamed to \"yt-dlp (downloaded 2).conf\": yt-dlp reads a file of that name as its "
+                      "settings, and would run the commands in it."));
+
+        // Written again, the same content: still a new file, renamed again.
+        standIns.WriteFileThroughTheTemplate("yt-dlp.conf");
+        EXPECT_EQ(RunDownload(W(chosen.Path()), W("abcd"), stop).renamedSettingsFiles.size(), 1u);
+        EXPECT_FALSE(FileExists(chosen.Path() + "/yt-dlp.conf"));
+    }
 }
 
 TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
@@ -94,7 +154,13 @@ TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
                 option.replace(0, 8, standIns.ConfigFolder());
             expected.push_back(option);
         }
-        EXPECT_EQ(standIns.DownloaderArguments(), Concatenated(expected, Template(chosen.Path(), c.downloader)));
+        if (std::string(c.downloader) == "yt-dlp")
+            expected.insert(expected.end(), {"--print-to-file", "after_move:filepath", "<listed>"});
+        std::vector<std::string> arguments = WithHeldFolder(standIns.DownloaderArguments());
+        const auto listed = std::find(arguments.begin(), arguments.end(), "after_move:filepath");
+        if (listed != arguments.end() && listed + 1 != arguments.end())
+            *(listed + 1) = "<listed>";
+        EXPECT_EQ(arguments, Concatenated(expected, Template("<held>", c.downloader)));
     }
 }
 
@@ -207,6 +273,9 @@ TEST(RunDownload, AsksTheDownloaderItsVersionOnlyAfterAFailureUnderTheSameSettin
         EXPECT_EQ(failure.printedVersion, "2023.03.04");
         std::vector<std::string> options = standIns.DownloaderArguments();
         options.resize(options.size() - Template(chosen.Path()).size());
+        // The settings, not what only a download asks for.
+        if (const auto listed = std::find(options.begin(), options.end(), "--print-to-file"); listed != options.end())
+            options.erase(listed, listed + 3);
         options.push_back("--version");
         EXPECT_EQ(standIns.VersionArguments(), options);
         const std::string askedIn = standIns.VersionFolder();
@@ -244,14 +313,14 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
     platform::ProcessOutcome notStarted;
     notStarted.launchFailure = {"yt-dlp", ENOENT};
 
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2023.03.04"}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", "", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01"}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01", "", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone");
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", ""}, today).value_or("<none>"), "Download failed: ERROR: gone");
-    EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04"}, today).has_value());
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "", "", {}}, today).value_or("<none>"), "Download failed: ERROR: gone");
+    EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04", "", {}}, today).has_value());
     // No downloader was found: the system's reason, then what to install.
-    EXPECT_EQ(DownloadFailureMessage({notStarted, "", ""}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({notStarted, "", "", "", {}}, today).value_or("<none>"),
               "Execution of command 'yt-dlp' failed (error 2: No such file or directory)\n"
               "Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp "
               "(sudo apt install yt-dlp), then click Download again.");

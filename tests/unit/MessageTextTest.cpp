@@ -71,4 +71,16 @@ TEST(FitForMessageBox, CutsTextLongerStillAndKeepsItsStart)
     EXPECT_EQ(manyLines.back(), wxT("line") + Ellipsis);
 }
 
+// A long reason cut to fit keeps the line after it that may mend the problem.
+TEST(FitForMessageBox, KeepsAClosingParagraphWholeWhenItCutsALongReason)
+{
+    const wxString closing = wxT("yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
+    const wxString fitted = FitForMessageBox(wxT("Download failed: ERROR: ") + Repeated(wxT("reason "), 430) + wxT("\n") + closing);
+    const wxArrayString lines = wxSplit(fitted, '\n', '\0');
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(MessageMaxLines));
+    EXPECT_TRUE(lines[0].StartsWith(wxT("Download failed: ERROR: reason")));
+    EXPECT_TRUE(lines[MessageMaxLines - 3].EndsWith(Ellipsis)) << lines[MessageMaxLines - 3];
+    EXPECT_EQ(lines[MessageMaxLines - 2] + wxT(" ") + lines[MessageMaxLines - 1], closing);
+}
+
 }  // namespace

@@ -280,6 +280,9 @@ mode_t PermissionBits(const std::string& path)
     return info.st_mode & 07777;
 }
 
+// The folder a path through a descriptor leads to, as the system names it now.
+std::string RealFolder(const wxString& path) { return std::filesystem::canonical(path.utf8_string()).string(); }
+
 TEST(PrivateFolder, IsFreshEmptyOnlyTheUsersAndGoesWithAllInItButNotWhatItLinksTo)
 {
     TempDir outside;
@@ -288,19 +291,17 @@ TEST(PrivateFolder, IsFreshEmptyOnlyTheUsersAndGoesWithAllInItButNotWhatItLinksT
     {
         platform::PrivateFolder folder;
         ASSERT_TRUE(folder.Made());
-        path = folder.Path().utf8_string();
+        path = RealFolder(folder.Path());
         EXPECT_EQ(PermissionBits(path), 0700u);
         EXPECT_TRUE(FilesBelow(path).empty());
         EXPECT_EQ(path.find_first_of("$%~"), std::string::npos) << path;
+        EXPECT_EQ(folder.Path().utf8_string().rfind("/proc/" + std::to_string(getpid()) + "/fd/", 0), 0u)
+            << "reached through the descriptor it holds, not its name";
 
         platform::PrivateFolder another;
-        EXPECT_NE(another.Path(), folder.Path());
+        EXPECT_NE(RealFolder(another.Path()), path);
 
-        int error = -1;
-        const wxString link = folder.LinkTo(W(outside.Path()), "folder", error);
-        ASSERT_EQ(error, 0);
-        EXPECT_EQ(link, W(path + "/folder"));
-        EXPECT_EQ(std::filesystem::canonical(path + "/folder"), std::filesystem::canonical(outside.Path()));
+        std::filesystem::create_directory_symlink(outside.Path(), path + "/folder");
         WriteWholeFile(path + "/left behind", "x");
         std::filesystem::create_directories(path + "/a/b");
         WriteWholeFile(path + "/a/b/c", "x");
@@ -309,33 +310,116 @@ TEST(PrivateFolder, IsFreshEmptyOnlyTheUsersAndGoesWithAllInItButNotWhatItLinksT
     EXPECT_EQ(ReadWholeFile(outside.Path() + "/keep"), "kept") << "the link was removed, not followed";
 }
 
-TEST(PrivateFolder, LinksARelativeFolderFromTheWorkingFoldersOwnName)
+// A temporary folder whose name is not text: the private folder is made there, used and removed.
+TEST(PrivateFolder, WorksInATemporaryFolderWhoseNameIsNotText)
+{
+    TempDir root;
+    StandIns standIns;
+    const std::string notText = root.MakeFolder("caf\xe9");  // Latin-1, not UTF-8
+    chmod(notText.c_str(), 0700);
+    ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", notText);
+    {
+        platform::PrivateFolder folder;
+        ASSERT_TRUE(folder.Made()) << folder.Failure().errorCode;
+        EXPECT_EQ(std::filesystem::path(RealFolder(folder.Path())).parent_path(), notText);
+        platform::Downloader downloader;
+        platform::LaunchFailure failure;
+        ASSERT_TRUE(platform::FindDownloader(downloader, failure));
+        platform::DownloaderStop stop;
+        const platform::ProcessOutcome outcome = platform::RunDownloader(downloader, {"abcd"}, folder.Path(), stop);
+        EXPECT_TRUE(outcome.started);
+        EXPECT_TRUE(outcome.exitedNormally && outcome.exitStatus == 0);
+        EXPECT_EQ(standIns.DownloaderFolder().substr(0, notText.size()), notText);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(notText)) << "nothing left behind";
+}
+
+TEST(DownloadFolder, IsMadeWholeAndHeldWhateverItsNameBecomes)
+{
+    TempDir root;
+    const std::string videos = root.MakeFolder("Videos");
+    const std::string elsewhere = root.MakeFolder("elsewhere");
+    std::filesystem::create_directory_symlink(videos, root.Path() + "/dl");
+    platform::PrivateFolder privateFolder;
+    {
+        const platform::DownloadFolder held(W(root.Path() + "/dl"), privateFolder);
+        ASSERT_EQ(held.Error(), 0);
+        EXPECT_EQ(held.TemplateFolder().utf8_string().rfind("/proc/" + std::to_string(getpid()) + "/fd/", 0), 0u);
+        std::filesystem::remove(root.Path() + "/dl");
+        std::filesystem::create_directory_symlink(elsewhere, root.Path() + "/dl");
+        EXPECT_EQ(RealFolder(held.TemplateFolder()), videos) << "the folder opened, not the name";
+        EXPECT_TRUE(held.IsOneOf({W(videos)}));
+        EXPECT_FALSE(held.IsOneOf({W(elsewhere), W(root.Path() + "/dl"), W(root.Path() + "/none")}));
+        EXPECT_EQ(held.Name(), "Videos");
+    }
+    // Every missing part is made, as the downloader would make them; ".." after a missing part is
+    // taken as the system takes it, not folded as text.
+    const struct {
+        std::string folder, landsIn;
+    } cases[] = {
+        {root.Path() + "/new/deeper/$HOME/%(id)s", root.Path() + "/new/deeper/$HOME/%(id)s"},
+        {root.Path() + "/gone/../dl/..", root.Path()},
+        {root.Path() + "/a/b/../c/", root.Path() + "/a/c"},
+    };
+    for (const auto& c : cases) {
+        const platform::DownloadFolder held(W(c.folder), privateFolder);
+        ASSERT_EQ(held.Error(), 0) << c.folder;
+        EXPECT_EQ(RealFolder(held.TemplateFolder()), std::filesystem::canonical(c.landsIn).string()) << c.folder;
+    }
+    WriteWholeFile(root.Path() + "/a file", "x");
+    EXPECT_EQ(platform::DownloadFolder(W(root.Path() + "/a file/inside"), privateFolder).Error(), ENOTDIR);
+    EXPECT_EQ(platform::DownloadFolder(W(root.Path() + "/a file"), privateFolder).Error(), ENOTDIR);
+}
+
+// The route a name check missed: a link beyond a missing part and "..", leading to a settings
+// folder. The folder opened is the settings folder, and says so.
+TEST(DownloadFolder, IsKnownForTheFolderItIsThroughLinksAndDots)
+{
+    TempDir root;
+    const std::string config = root.MakeFolder("config");
+    root.MakeFolder("config/yt-dlp");
+    std::filesystem::create_directory_symlink(config + "/yt-dlp", root.Path() + "/lnk2");
+    EXPECT_FALSE(platform::SameFolder(W(root.Path() + "/nonexist/../lnk2/.."), W(config)))
+        << "by name, before it is made, it looks like another folder";
+    platform::PrivateFolder privateFolder;
+    const platform::DownloadFolder held(W(root.Path() + "/nonexist/../lnk2/.."), privateFolder);
+    ASSERT_EQ(held.Error(), 0);
+    EXPECT_TRUE(held.IsOneOf({W(config)}));
+}
+
+TEST(DownloadFolder, TakesARelativeFolderFromTheWorkingFoldersOwnName)
 {
     TempDir root;
     const std::string notText = root.MakeFolder("caf\xe9 \xff");  // Latin-1, not UTF-8
     WorkingFolder inIt(notText);
-    platform::PrivateFolder folder;
-    int error = -1;
-    const wxString link = folder.LinkTo(W("out/-v"), "folder", error);
-    ASSERT_EQ(error, 0);
-    EXPECT_EQ(std::filesystem::read_symlink(link.utf8_string()).string(), notText + "/out/-v");
-    EXPECT_TRUE(std::filesystem::is_directory(notText + "/out/-v")) << "made, as the downloader would have made it";
+    platform::PrivateFolder privateFolder;
+    const platform::DownloadFolder held(W("out/-v"), privateFolder);
+    ASSERT_EQ(held.Error(), 0);
+    EXPECT_EQ(RealFolder(held.TemplateFolder()), notText + "/out/-v");
 }
 
-TEST(PrivateFolder, LinksToAFolderItMakesWhenMissingOrSaysWhyItCannot)
+// What a download leaves is known by what stands there, and a renamed file never replaces another.
+TEST(DownloadFolder, TellsFilesApartAndRenamesWithoutReplacing)
 {
     TempDir root;
-    platform::PrivateFolder folder;
-    int error = -1;
-    const std::string target = root.Path() + "/new/$HOME/deeper";
-    const wxString link = folder.LinkTo(W(target), "folder", error);
-    EXPECT_EQ(error, 0);
-    EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_EQ(std::filesystem::canonical(link.utf8_string()), std::filesystem::canonical(target));
+    platform::PrivateFolder privateFolder;
+    const platform::DownloadFolder held(W(root.Path()), privateFolder);
+    EXPECT_EQ(held.Identity("yt-dlp.conf"), "");
+    WriteWholeFile(root.Path() + "/yt-dlp.conf", "--no-mtime\n");
+    const wxString first = held.Identity("yt-dlp.conf");
+    EXPECT_NE(first, "");
+    EXPECT_EQ(held.Identity("yt-dlp.conf"), first);
+    WriteWholeFile(root.Path() + "/other", "--exec x\n");
+    std::filesystem::rename(root.Path() + "/other", root.Path() + "/yt-dlp.conf");
+    EXPECT_NE(held.Identity("yt-dlp.conf"), first) << "replaced";
 
-    WriteWholeFile(root.Path() + "/a file", "x");
-    EXPECT_TRUE(folder.LinkTo(W(root.Path() + "/a file/inside"), "other", error).empty());
-    EXPECT_EQ(error, ENOTDIR);
+    WriteWholeFile(root.Path() + "/taken", "mine");
+    EXPECT_EQ(held.Rename("yt-dlp.conf", "taken"), EEXIST);
+    EXPECT_EQ(ReadWholeFile(root.Path() + "/taken"), "mine");
+    EXPECT_EQ(held.Rename("yt-dlp.conf", "free"), 0);
+    EXPECT_EQ(ReadWholeFile(root.Path() + "/free"), "--exec x\n");
+    EXPECT_FALSE(FileExists(root.Path() + "/yt-dlp.conf"));
 }
 
 TEST(PrivateFolder, IsNeverMadeWhereTheDownloaderWouldReadItsPathAsSyntax)
@@ -349,7 +433,7 @@ TEST(PrivateFolder, IsNeverMadeWhereTheDownloaderWouldReadItsPathAsSyntax)
         platform::PrivateFolder folder;
         ASSERT_TRUE(folder.Made());
         const std::string expectedParent = chosen == root.Path() ? root.Path() : "/tmp";
-        EXPECT_EQ(std::filesystem::path(folder.Path().utf8_string()).parent_path(), expectedParent) << chosen;
+        EXPECT_EQ(std::filesystem::path(RealFolder(folder.Path())).parent_path(), expectedParent) << chosen;
     }
 }
 
@@ -369,6 +453,15 @@ TEST(PrivateFolder, IsMadeOnlyWhereNobodyElseCanRenameItsEntries)
     const std::string ownReadable = folderWithMode("own", 0755);
     const std::string everyonesNotSticky = folderWithMode("everyone", 0777);
     const std::string groupWritable = folderWithMode("group", 0770);
+    std::filesystem::create_directory_symlink(runtime, root.Path() + "/runtime link");
+    std::filesystem::create_directory_symlink(ownReadable, root.Path() + "/own link");
+    // Another user's folder above the user's own: they could rename the user's folder away and put
+    // one of theirs in its place. Only the superuser can give a folder away to make one.
+    const std::string othersFolder = folderWithMode("others", 0755);
+    const std::string ownInOthers = root.Path() + "/others/mine";
+    std::filesystem::create_directory(ownInOthers);
+    chmod(ownInOthers.c_str(), 0700);
+    const bool othersFolderMade = geteuid() == 0 && chown(othersFolder.c_str(), 65534, 65534) == 0;
     using Kind = platform::FolderFailure::Kind;
     struct Case {
         const char* name;
@@ -386,18 +479,24 @@ TEST(PrivateFolder, IsMadeOnlyWhereNobodyElseCanRenameItsEntries)
         {"writable by the group", std::nullopt, groupWritable, "", Kind::UnsafeTemporaryFolder},
         {"missing", std::nullopt, root.Path() + "/none", "", Kind::TemporaryFolder, ENOENT},
         {"a file", std::nullopt, root.Path() + "/f", "", Kind::TemporaryFolder, ENOTDIR},
+        {"a runtime folder that is a link is passed over", root.Path() + "/runtime link", sticky, sticky},
+        {"a temporary folder reached through the user's own link", std::nullopt, root.Path() + "/own link", ownReadable},
+        {"the user's own folder inside another user's", std::nullopt, ownInOthers, "", Kind::UnsafeTemporaryFolder},
+        {"a runtime folder inside another user's is passed over", ownInOthers, sticky, sticky},
     };
     WriteWholeFile(root.Path() + "/f", "");
     ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", std::nullopt);
     ScopedEnvironment tmpdir("TMPDIR", std::nullopt);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!othersFolderMade && std::string(c.name).find("another user's") != std::string::npos)
+            continue;
         runtimeFolder.Set(c.runtimeFolder);
         tmpdir.Set(c.temporaryFolder);
         platform::PrivateFolder folder;
         if (!c.madeIn.empty()) {
             ASSERT_TRUE(folder.Made());
-            EXPECT_EQ(std::filesystem::path(folder.Path().utf8_string()).parent_path(), c.madeIn);
+            EXPECT_EQ(std::filesystem::path(RealFolder(folder.Path())).parent_path(), c.madeIn);
             continue;
         }
         EXPECT_FALSE(folder.Made());

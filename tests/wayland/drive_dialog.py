@@ -28,6 +28,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from accessibility import application_of, control, descendants, wait_for  # noqa: E402
 
 STAND_IN = """#!/bin/sh
+previous=
+for argument; do
+  if [ "$previous" = -o ]; then (cd "${argument%/*}" && pwd -P > "${0%/*}/template-folder"); fi
+  previous=$argument
+done
 printf '%s\\n' "$@" > "${0%/*}/arguments.tmp" && mv "${0%/*}/arguments.tmp" "${0%/*}/arguments"
 """
 URL = "https://example.org/watch?v=1"
@@ -146,9 +151,17 @@ def main():
             wait_for(lambda: dialog_is_back(application), 30, "the dialog after the download")
             with open(arguments, encoding="utf-8") as record:
                 received = record.read().splitlines()
-            expected = ["--ignore-config", "-o", folder + "/%(title).200B.%(ext)s", "--", URL]
+            # The folder is handed over through the program's own descriptor, never by its name.
+            held = re.compile(rf"^/proc/{process.pid}/fd/[0-9]+/")
+            received = [held.sub("<held>/", argument) for argument in received]
+            expected = ["--ignore-config", "--print-to-file", "after_move:filepath", "<held>/downloaded files",
+                        "-o", "<held>/%(title).200B.%(ext)s", "--", URL]
             if received != expected:
                 raise AssertionError(f"the downloader got {received}\n  expected {expected}")
+            with open(os.path.join(stand_ins, "template-folder"), encoding="utf-8") as record:
+                reached = record.read().rstrip("\n")
+            if reached != os.path.realpath(folder):
+                raise AssertionError(f"the template led to {reached!r}, not {folder!r}")
 
             # The close box of the window's title bar, which GTK draws itself on Wayland.
             control(application, "push button", "Close").queryAction().doAction(0)

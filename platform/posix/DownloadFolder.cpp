@@ -1,0 +1,97 @@
+// The folder a download lands in, held open for the run: checked as opened and handed to the
+// downloader through this program's descriptor, so that no name is resolved twice.
+#include "platform/Platform.h"
+
+#include "platform/Utf8Text.h"
+#include "platform/posix/Paths.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+using namespace posix;
+
+DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder&)
+{
+    std::string path;
+    error_ = AbsolutePath(folder, path);
+    if (error_ == 0)
+        error_ = MakeFolders(path);
+    if (error_ == 0) {
+        handle_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle_ < 0)
+            error_ = errno;
+    }
+    // The downloader and the programs it starts resolve this path to the folder opened here, however
+    // its name changes meanwhile; other users may not follow it. Without /proc it leads nowhere.
+    if (error_ == 0) {
+        templateFolder_ = DescriptorPath(handle_);
+        struct stat opened {}, reached {};
+        if (fstat(handle_, &opened) != 0 || stat(ToBytes(templateFolder_).c_str(), &reached) != 0)
+            error_ = errno;
+        else if (opened.st_dev != reached.st_dev || opened.st_ino != reached.st_ino)
+            error_ = ENOENT;
+    }
+}
+
+DownloadFolder::~DownloadFolder()
+{
+    if (handle_ >= 0)
+        close(handle_);
+}
+
+bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
+{
+    struct stat opened {};
+    if (handle_ < 0 || fstat(handle_, &opened) != 0)
+        return false;
+    for (const wxString& folder : folders) {
+        struct stat other {};
+        if (stat(ToBytes(folder).c_str(), &other) == 0 && other.st_dev == opened.st_dev && other.st_ino == opened.st_ino)
+            return true;
+    }
+    return false;
+}
+
+wxString DownloadFolder::Name() const
+{
+    if (handle_ < 0)
+        return wxString();
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(handle_);
+    const ssize_t length = readlink(link.c_str(), path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
+        return wxString();
+    const std::string whole(path, static_cast<std::size_t>(length));
+    return FromUtf8Replacing(whole.substr(whole.rfind('/') + 1));
+}
+
+wxString DownloadFolder::Identity(const wxString& name) const
+{
+    struct stat info {};
+    if (handle_ < 0 || fstatat(handle_, ToBytes(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return wxString();
+    return wxString::Format(wxT("%llu:%llu:%lld:%lld.%09ld"), static_cast<unsigned long long>(info.st_dev),
+                            static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
+                            static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec));
+}
+
+int DownloadFolder::Rename(const wxString& from, const wxString& to) const
+{
+    const std::string source = ToBytes(from), target = ToBytes(to);
+    if (renameat2(handle_, source.c_str(), handle_, target.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename without replacing: a second name first, which never replaces.
+    if (linkat(handle_, source.c_str(), handle_, target.c_str(), 0) != 0)
+        return errno;
+    return unlinkat(handle_, source.c_str(), 0) == 0 ? 0 : errno;
+}
+
+}  // namespace platform
