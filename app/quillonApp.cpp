@@ -1,5 +1,6 @@
 #include "app/quillonApp.h"
 
+#include "platform/Platform.h"
 #include "ui/quillonDialog.h"
 
 #include <wx/image.h>
@@ -11,6 +12,7 @@ wxIMPLEMENT_APP(quillonApp);
 bool quillonApp::OnInit()
 {
     wxInitAllImageHandlers();
+    platform::SetUpAtStartUp();
     quillonDialog dialog(nullptr, wxID_ANY);
     SetTopWindow(&dialog);
     dialog.ShowModal();

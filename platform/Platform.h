@@ -9,6 +9,7 @@
 #include <wx/iconbndl.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,17 @@ struct FolderFailure {
     int errorCode = 0;
 };
 
+// What the program could not remove of the downloader's private folder after a run: the first file
+// or folder that stayed, and the system's reason, or 0 when it lay too deep to be reached.
+struct LeftBehind {
+    wxString path;
+    int errorCode = 0;
+};
+
+// How many folders deep inside a private folder the remover goes (on Linux, where it must also
+// work inside a signal handler's stack).
+constexpr int DeepestFolderRemoved = 32;
+
 // How a downloader run ended. Its output is read and discarded while it runs; only the lines a
 // failure message may need are kept, and the first line of its standard output, which answers a
 // question such as --version.
@@ -44,7 +56,8 @@ struct ProcessOutcome {
     FolderFailure folderFailure;  // set when !started because of a folder, not the downloader
     bool exitedNormally = false;  // false: ended by a signal
     int exitStatus = 0;           // when exitedNormally
-    int signalNumber = 0;         // when !exitedNormally
+    int signalNumber = 0;         // when !exitedNormally and its end is known
+    int endUnknownBecause = 0;    // the error that kept its end from being learned: a failure
     std::string lastErrorLine;    // last standard-error line that starts with "ERROR:"
     std::string lastStandardErrorLine;  // last non-blank standard-error line
     std::string firstOutputLine;        // first non-blank standard-output line
@@ -56,6 +69,10 @@ struct Downloader {
     wxString path;
     wxString name;
 };
+
+// Called once at start-up, on the GUI thread once the toolkit is up, before any download: sets up
+// what every later run relies on, whatever this program inherited from whoever started it.
+void SetUpAtStartUp();
 
 // The user's home folder, as the toolkit's own folder chooser finds it; empty when none is known.
 wxString HomeFolder();
@@ -120,6 +137,10 @@ public:
     // target is taken from this program's working folder by that folder's own name, which need not
     // be valid text.
     wxString LinkTo(const wxString& target, const wxString& name, int& errorCode);
+
+    // Removes the folder and everything in it now, and says what stayed, if anything; the rest is
+    // left to this object's end, which tries once more.
+    std::optional<LeftBehind> Remove();
 
 private:
     wxString path_;

@@ -1,6 +1,7 @@
 #include "ui/DownloadRequest.h"
 
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 namespace {
@@ -16,8 +17,19 @@ const wxChar ByteLimitedTitleAndExtensionTemplate[] = wxT("%(title).200B.%(ext)s
 // Users type '/' on every system.
 bool IsSeparator(wxUniChar c) { return c == wxT('/') || c == platform::PathSeparator; }
 
+wxString SystemErrorText(int errorCode)
+{
+    return wxString::Format(wxT("error %d: %s"), errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)));
+}
+
 wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
 {
+    if (outcome.endUnknownBecause != 0) {
+        // TRANSLATORS: follows "Download failed: "; %s is the system's reason, such as "error 10: No
+        // child processes".
+        return wxString::Format(_("how the downloader ended could not be learned (%s)"),
+                                SystemErrorText(outcome.endUnknownBecause));
+    }
     // A negative status is a Windows status code such as 0xC0000135 (a DLL not found), which is
     // looked up, and only known, in hexadecimal.
     if (outcome.exitedNormally && outcome.exitStatus < 0)
@@ -26,11 +38,6 @@ wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
     if (outcome.exitedNormally)
         return wxString::Format(wxT("the downloader ended with exit status %d"), outcome.exitStatus);
     return wxString::Format(wxT("the downloader was stopped by signal %d"), outcome.signalNumber);
-}
-
-wxString SystemErrorText(int errorCode)
-{
-    return wxString::Format(wxT("error %d: %s"), errorCode, wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)));
 }
 
 // The reason the downloader gave, as its last "ERROR:" line or else its last line of errors.
@@ -167,6 +174,22 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
         break;
     }
     return wxString();
+}
+
+wxString LeftBehindText(const platform::LeftBehind& left)
+{
+    if (left.errorCode == 0) {
+        // TRANSLATORS: %1$s is a path inside the downloader's temporary working folder; %2$d is a
+        // number of folders.
+        return wxString::Format(_("Could not remove '%1$s', which the downloader left in its working folder: it "
+                                  "lies more than %2$d folders deep. Please remove it yourself."),
+                                left.path, platform::DeepestFolderRemoved);
+    }
+    // TRANSLATORS: %1$s is a path inside the downloader's temporary working folder; %2$s is the
+    // system's reason, such as "error 16: Device or resource busy".
+    return wxString::Format(_("Could not remove '%1$s', which the downloader left in its working folder (%2$s). "
+                              "Please remove it yourself."),
+                            left.path, SystemErrorText(left.errorCode));
 }
 
 wxString LaunchFailureText(const platform::LaunchFailure& failure)

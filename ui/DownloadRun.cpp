@@ -32,7 +32,8 @@ platform::ProcessOutcome NotStarted(const platform::FolderFailure& failure)
 // cannot be named in the template.
 platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments,
                                             const wxString& folder, const wxString& address,
-                                            platform::DownloaderStop& stop)
+                                            platform::DownloaderStop& stop,
+                                            std::optional<platform::LeftBehind>& leftBehind)
 {
     platform::PrivateFolder workingFolder;
     if (!workingFolder.Made())
@@ -50,6 +51,7 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
     platform::ProcessOutcome outcome = platform::RunDownloader(downloader, arguments, workingFolder.Path(), stop);
     if (linked)
         NameTheUsersFolder(outcome, templateFolder, folder);
+    leftBehind = workingFolder.Remove();
     return outcome;
 }
 
@@ -83,15 +85,18 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     std::vector<wxString> options = ConfigurationOptions(downloader.name, settings);
     for (wxString& option : platform::DownloaderOutputOptions())
         options.push_back(std::move(option));
-    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop);
+    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop, result.leftBehind);
 
     // Only a failure that a newer downloader might mend pays for the question, which takes the
     // downloader as long to answer as it takes to start.
     if (DownloaderFailed(result.outcome) && !FailedForTheSystemsReason(result.outcome) && !stop.Requested()) {
         options.push_back(wxT("--version"));
         platform::PrivateFolder workingFolder;
-        if (workingFolder.Made())
+        if (workingFolder.Made()) {
             result.printedVersion = platform::RunDownloader(downloader, options, workingFolder.Path(), stop).firstOutputLine;
+            if (auto left = workingFolder.Remove(); left && !result.leftBehind)
+                result.leftBehind = left;
+        }
     }
     return result;
 }

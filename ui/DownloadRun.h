@@ -15,6 +15,7 @@ struct DownloadResult {
     platform::ProcessOutcome outcome;
     wxString downloaderName;     // "youtube-dl" or "yt-dlp"; empty when neither was found
     std::string printedVersion;  // what it printed for --version, asked only after it failed
+    std::optional<platform::LeftBehind> leftBehind{};  // what stayed of a private folder
 };
 
 // True when the folder is one the downloaders read their settings from, on this system: a download

@@ -202,6 +202,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
 
     if (failure)
         ShowError(*failure);
+    if (result.leftBehind)
+        ShowError(LeftBehindText(*result.leftBehind));
     if (openFailed)
         ShowError(LaunchFailureText(openFailure));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/posix/Endings.h"
 #include "platform/posix/Paths.h"
+#include "platform/posix/Processes.h"
 #include "platform/posix/SignalSafe.h"
 
 #include <cerrno>
@@ -89,12 +90,29 @@ PrivateFolder::PrivateFolder()
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
+// What stays has been reported; the slot goes free for the next folder all the same.
 PrivateFolder::~PrivateFolder()
 {
+    Remove();
+    ReleaseWatchdog(ForgetOnEnding(cleanupSlot_));
+}
+
+std::optional<LeftBehind> PrivateFolder::Remove()
+{
     if (path_.empty())
-        return;
-    RemoveTreeAt(AT_FDCWD, ToBytes(path_).c_str());
-    ForgetOnEnding(cleanupSlot_);
+        return std::nullopt;
+    RemovalFailure failure;
+    if (!RemoveTree(ToBytes(path_).c_str(), &failure)) {
+        // A name the downloader made need not be valid text; no byte of it is dropped.
+        wxString shown = wxString::FromUTF8(failure.path);
+        if (shown.empty())
+            shown = wxString(failure.path, wxConvISO8859_1);
+        return LeftBehind{shown, failure.errorCode};
+    }
+    ReleaseWatchdog(ForgetOnEnding(cleanupSlot_));
+    cleanupSlot_ = -1;
+    path_.clear();
+    return std::nullopt;
 }
 
 wxString PrivateFolder::LinkTo(const wxString& target, const wxString& name, int& errorCode)
