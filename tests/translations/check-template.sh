@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The translation template holds the dialog's texts (title, labels, accessible names and the
-# caption "Error") and not the two input messages, which are never translated.
+# caption "Error") and the messages written for translation, and not the two input messages, which
+# are never translated.
 set -euo pipefail
 here="$(dirname "$0")"
 template="$(mktemp)"
@@ -8,7 +9,8 @@ trap 'rm -f "$template"' EXIT
 bash "$here/../../po/extract.sh" "$template"
 found="$(sed -n 's/^msgid "\(..*\)"$/\1/p' "$template" | LC_ALL=C sort)"
 expected="$(printf '%s\n' "Brindlewood" "Download" "Download progress" "Error" "Folder" \
-  "Open Containing folder after download" "URL" | LC_ALL=C sort)"
+  "Open Containing folder after download" "URL" \
+  "how the downloader ended could not be learned (%s)" | LC_ALL=C sort)"
 if [[ "$found" != "$expected" ]]; then
   diff <(echo "$expected") <(echo "$found") || true
   exit 1
