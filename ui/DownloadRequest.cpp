@@ -24,12 +24,6 @@ wxString SystemErrorText(int errorCode)
 
 wxString ReasonWithoutDetails(const platform::ProcessOutcome& outcome)
 {
-    if (outcome.endUnknownBecause != 0) {
-        // TRANSLATORS: follows "Download failed: "; %s is the system's reason, such as "error 10: No
-        // child processes".
-        return wxString::Format(_("how the downloader ended could not be learned (%s)"),
-                                SystemErrorText(outcome.endUnknownBecause));
-    }
     // A negative status is a Windows status code such as 0xC0000135 (a DLL not found), which is
     // looked up, and only known, in hexadecimal.
     if (outcome.exitedNormally && outcome.exitStatus < 0)
@@ -240,6 +234,11 @@ std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outc
     if (!DownloaderFailed(outcome))
         return std::nullopt;
     const std::string reason = ReasonLine(outcome);
+    if (reason.empty() && outcome.endUnknownBecause != 0) {
+        // TRANSLATORS: %s is the system's reason, such as "error 10: No child processes".
+        return wxString::Format(_("Download failed: how the downloader ended could not be learned (%s)"),
+                                SystemErrorText(outcome.endUnknownBecause));
+    }
     return wxT("Download failed: ") + (reason.empty() ? ReasonWithoutDetails(outcome) : DecodeOutputLine(reason));
 }
 

@@ -10,7 +10,7 @@ bash "$here/../../po/extract.sh" "$template"
 found="$(sed -n 's/^msgid "\(..*\)"$/\1/p' "$template" | LC_ALL=C sort)"
 expected="$(printf '%s\n' "Brindlewood" "Download" "Download progress" "Error" "Folder" \
   "Open Containing folder after download" "URL" \
-  "how the downloader ended could not be learned (%s)" | LC_ALL=C sort)"
+  "Download failed: how the downloader ended could not be learned (%s)" | LC_ALL=C sort)"
 if [[ "$found" != "$expected" ]]; then
   diff <(echo "$expected") <(echo "$found") || true
   exit 1

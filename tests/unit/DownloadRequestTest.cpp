@@ -201,6 +201,16 @@ platform::ProcessOutcome Killed(int signalNumber, std::string lastLine = {})
     return outcome;
 }
 
+// How the downloader ended could not be learned: never a success.
+platform::ProcessOutcome EndUnknown(int errorCode, std::string errorLine = {})
+{
+    platform::ProcessOutcome outcome;
+    outcome.started = true;
+    outcome.endUnknownBecause = errorCode;
+    outcome.lastErrorLine = std::move(errorLine);
+    return outcome;
+}
+
 TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
 {
     const FailureCase cases[] = {
@@ -217,6 +227,10 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
         {"Latin-1 bytes kept", Exited(1, "ERROR: caf\xe9 cr\xe8me"),
          "Download failed: ERROR: caf\xc3\xa9 cr\xc3\xa8me"},
         {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"), "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
+        {"an end not learned", EndUnknown(ECHILD),
+         "Download failed: how the downloader ended could not be learned (error 10: No child processes)"},
+        {"an end not learned after a message", EndUnknown(ECHILD, "ERROR: unsupported URL"),
+         "Download failed: ERROR: unsupported URL"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
