@@ -487,7 +487,7 @@ void BecomeWatchdog(const WatchdogSetup& setup)
         _exit(0);
     }
     const pid_t watchdog = getpid();
-    const pid_t downloader = fork();
+    const pid_t downloader = _Fork();  // no fork handlers: they need not be safe here
     if (downloader == 0) {
         close(started[0]);
         close(setup.lifelineFd);

@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+import pyatspi
 from Xlib import XK
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -63,11 +64,23 @@ def main():
             wait_for(lambda: dialog_is_back(application), 20, "the dialog's window")
             fill_in(application, "https://example.org/v", folder)
             keyboard = CompositorKeyboard()
-            control(application, "push button", "Download").queryComponent().grabFocus()
-            time.sleep(0.3)
-            keyboard.press(XK.XK_space)
-            wait_for(lambda: all(os.path.exists(os.path.join(stand_ins, name)) for name in STARTED), 20,
-                     "the stand-in downloader and its children")
+            frame = next(window for window in application if window is not None)
+            all_started = lambda: all(os.path.exists(os.path.join(stand_ins, name)) for name in STARTED)  # noqa: E731
+            # Weston may not have given the dialog the keyboard yet: its window switcher does, as a
+            # user would with Super+Tab. Once the download runs, further keys are swallowed.
+            for _ in range(3):
+                if not frame.getState().contains(pyatspi.STATE_ACTIVE):
+                    keyboard.press(XK.XK_Super_L, XK.XK_Tab)
+                    wait_for(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 10, "the dialog active")
+                control(application, "push button", "Download").queryComponent().grabFocus()
+                time.sleep(0.3)
+                keyboard.press(XK.XK_space)
+                try:
+                    wait_for(all_started, 10, "the stand-in downloader and its children")
+                    break
+                except AssertionError:
+                    continue
+            wait_for(all_started, 10, "the stand-in downloader and its children")
             started = [int(open(os.path.join(stand_ins, name)).read()) for name in STARTED]
             if not private_folders((runtime, temporary)):
                 raise AssertionError("no private folder while the download runs")
