@@ -117,9 +117,9 @@ bool SameFolder(const wxString& first, const wxString& second);
 // A fresh, empty folder only this user can enter, for the downloader to run in: nothing that a
 // download writes into a folder the user chose is ever where the downloader looks for settings.
 // It is made only inside a temporary folder that no other user can rename things in. The folder and
-// everything left in it are removed with this object, and also when this program is ended by a
-// signal it can catch or by the desktop's connection breaking; links inside are removed, never
-// followed.
+// everything left in it are removed with this object, and also when this program ends any other
+// way during a run in it (on Linux even when killed outright: see RunDownloader); links inside are
+// removed, never followed.
 class PrivateFolder {
 public:
     PrivateFolder();
@@ -152,8 +152,11 @@ private:
 // `workingFolder`, and blocks until it has ended. The downloader runs with everything it starts in a
 // group of its own: `stop` ends that group, and so does a signal that ends this program (SIGTERM,
 // SIGINT, SIGHUP, SIGQUIT) or the program's exit while the run lasts, before the program ends as
-// it was asked; where the system allows, the downloader is also ended when this program is killed
-// outright. Safe to call from any thread, which must live until the call returns.
+// it was asked. On Linux the run has a watchdog process of its own: when the downloader ends, so
+// does everything it started, also what left its group; and when this program ends in a way it
+// cannot act on (killed outright, or by the toolkit), the watchdog ends all of that and removes
+// the private folder the run was in. Safe to call from any thread, which must live until the call
+// returns.
 ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
                              const wxString& workingFolder, DownloaderStop& stop);
 
