@@ -1,24 +1,25 @@
-// Code that runs in signal handlers, in the X connection's error hook and in a child between fork
-// and exec. The rule for every function in this file: no memory is allocated, no lock is taken, and
-// only functions that POSIX lists as async-signal-safe are called; shared state is lock-free atomics
-// and fixed arrays.
+// Code that runs in signal handlers, in the X connection's error hook, in a child between fork and
+// exec, and in each run's watchdog (a child of this program's that never calls exec). The rule for
+// every function in this file: no memory is allocated, no lock is taken, and only functions that
+// POSIX lists as async-signal-safe are called, or Linux's own system calls (getdents64, pipe2,
+// close_range, prctl, pidfd_open, _Fork); shared state is lock-free atomics and fixed arrays.
 #include "platform/posix/SignalSafe.h"
 
 #include "platform/Platform.h"
 
 #include <atomic>
-#include <cstdint>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -45,10 +46,6 @@ FolderToRemove foldersToRemove[4];
 
 std::atomic<bool> ending{false};
 std::atomic<int> foldersBeingMade{0};
-
-}  // namespace
-
-namespace {
 
 // Deeper folders are not entered: each level holds a descriptor and a buffer on the stack, which in
 // a signal handler may be small.

@@ -1,5 +1,5 @@
-// What may run in a signal handler, in the X connection's error hook, or in a child between fork
-// and exec. See SignalSafe.cpp for the rule these functions keep.
+// What may run in a signal handler, in the X connection's error hook, in a child between fork and
+// exec, or in a run's watchdog. See SignalSafe.cpp for the rule these functions keep.
 #pragma once
 
 #include <climits>
