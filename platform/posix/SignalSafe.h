@@ -52,6 +52,8 @@ void FinishedMakingFolder();
 
 // Ends the downloader's group and removes every noted private folder.
 void CleanUpForEnding();
+// Removes every noted private folder.
+void RemoveNotedFolders();
 
 // Ends this program as the signal would have, had it not been handled (inside a handler, once the
 // handler returns).
