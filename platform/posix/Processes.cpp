@@ -163,6 +163,7 @@ RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors,
     auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
     fcntl(output.Get(), F_SETFL, O_NONBLOCK);
     fcntl(errors.Get(), F_SETFL, O_NONBLOCK);
+    fcntl(reportFd, F_SETFL, O_NONBLOCK);
     RunEnd end;
     for (;;) {
         pollfd watched[3] = {{reportFd, POLLIN, 0}};
@@ -170,23 +171,26 @@ RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors,
         for (FileDescriptor* fd : {&output, &errors})
             if (fd->IsOpen())
                 watched[count++] = pollfd{fd->Get(), POLLIN, 0};
-        // A poll that fails for want of memory is tried again: the stop stays armed meanwhile.
-        if (poll(watched, count, -1) < 0) {
-            if (errno != EINTR) {
-                const timespec pause{0, 10000000};
-                nanosleep(&pause, nullptr);
-            }
+        // A poll that fails for want of memory is no reason to stop waiting: the stop stays armed,
+        // and every pipe is looked at now and then without it.
+        const int ready = poll(watched, count, -1);
+        if (ready < 0 && errno == EINTR)
             continue;
+        if (ready < 0) {
+            const timespec pause{0, 10000000};
+            nanosleep(&pause, nullptr);
         }
         if (output.IsOpen())
             Drain(output, keepHead);
         if (errors.IsOpen())
             Drain(errors, keepTail);
-        if (watched[0].revents == 0)
+        // Records are written whole, and a pipe hands out a whole record or none of it.
+        WatchdogReport report{};
+        const ssize_t got = read(reportFd, &report, sizeof report);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             continue;
         // Everything the downloader started has ended by now: what it wrote is all there.
-        WatchdogReport report{};
-        if (!ReadRecord(reportFd, report))
+        if (got != static_cast<ssize_t>(sizeof report))
             end.unknownBecause = ECHILD;  // the watchdog itself was ended
         else if (report.kind == WatchdogReport::Ended)
             end.status = report.value;
