@@ -15,6 +15,7 @@
 #include <ctime>
 #include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -47,7 +48,8 @@ void ReleaseWatchdog(const WatchdogToRelease& watchdog)
     }
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     close(watchdog.lifeline);
-    Collect(watchdog.pid);
+    // It ends at once, but nothing need wait for that (under valgrind its ending takes seconds).
+    std::thread([pid = watchdog.pid] { Collect(pid); }).detach();
 }
 
 namespace {

@@ -9,7 +9,7 @@ namespace platform::posix {
 int Collect(pid_t pid);
 
 struct WatchdogToRelease;
-// Tells a run's watchdog that the run is over and its folder removed, and collects it.
+// Tells a run's watchdog that the run is over and its folder removed; it is collected once it ends.
 void ReleaseWatchdog(const WatchdogToRelease& watchdog);
 
 }  // namespace platform::posix
