@@ -1,5 +1,6 @@
 #include "app/quillonApp.h"
 
+#include "platform/Platform.h"
 #include "ui/Language.h"
 #include "ui/quillonDialog.h"
 
@@ -13,6 +14,7 @@ bool quillonApp::OnInit()
 {
     UseTheSystemsLanguage(CataloguesBesideTheProgram());
     wxInitAllImageHandlers();
+    platform::SetUpAtStartUp();
     quillonDialog dialog(nullptr, wxID_ANY);
     SetTopWindow(&dialog);
     dialog.ShowModal();

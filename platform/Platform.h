@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,17 @@ struct FolderFailure {
     int errorCode = 0;
 };
 
+// What the program could not remove of the downloader's private folder after a run: the first file
+// or folder that stayed, and the system's reason, or 0 when it lay too deep to be reached.
+struct LeftBehind {
+    wxString path;
+    int errorCode = 0;
+};
+
+// How many folders deep inside a private folder the remover goes (on Linux, where it must also
+// work inside a signal handler's stack).
+constexpr int DeepestFolderRemoved = 32;
+
 // How a downloader run ended. Its output is read and discarded while it runs; only the lines a
 // failure message may need are kept, and the first line of its standard output, which answers a
 // question such as --version.
@@ -48,7 +60,8 @@ struct ProcessOutcome {
     FolderFailure folderFailure;  // set when !started because of a folder, not the downloader
     bool exitedNormally = false;  // false: ended by a signal
     int exitStatus = 0;           // when exitedNormally
-    int signalNumber = 0;         // when !exitedNormally
+    int signalNumber = 0;         // when !exitedNormally and its end is known
+    int endUnknownBecause = 0;    // the error that kept its end from being learned: a failure
     std::string lastErrorLine;    // last standard-error line that starts with "ERROR:"
     std::string lastStandardErrorLine;  // last non-blank standard-error line
     std::string firstOutputLine;        // first non-blank standard-output line
@@ -60,6 +73,10 @@ struct Downloader {
     wxString path;
     wxString name;
 };
+
+// Called once at start-up, on the GUI thread once the toolkit is up, before any download: sets up
+// what every later run relies on, whatever this program inherited from whoever started it.
+void SetUpAtStartUp();
 
 // The user's home folder, as the toolkit's own folder chooser finds it; empty when none is known.
 wxString HomeFolder();
@@ -107,9 +124,9 @@ bool SameFolder(const wxString& first, const wxString& second);
 // A fresh, empty folder only this user can enter, for the downloader to run in: nothing that a
 // download writes into a folder the user chose is ever where the downloader looks for settings.
 // It is made only inside a temporary folder that no other user can rename things in or above. The
-// folder and everything left in it are removed with this object, and also when this program is ended
-// by a signal it can catch or by the desktop's connection breaking; links inside are removed, never
-// followed.
+// folder and everything left in it are removed with this object, and also when this program ends any
+// other way during a run in it (on Linux even when killed outright: see RunDownloader); links inside
+// are removed, never followed.
 class PrivateFolder {
 public:
     PrivateFolder();
@@ -124,6 +141,10 @@ public:
     // descriptor this object holds ("/proc/<pid>/fd/<n>"), never again by its name, which need not
     // be valid text.
     const wxString& Path() const { return path_; }
+
+    // Removes the folder and everything in it now, and says what stayed, if anything; the rest is
+    // left to this object's end, which tries once more.
+    std::optional<LeftBehind> Remove();
 
 private:
     wxString path_;
@@ -175,8 +196,11 @@ private:
 // `workingFolder`, and blocks until it has ended. The downloader runs with everything it starts in a
 // group of its own: `stop` ends that group, and so does a signal that ends this program (SIGTERM,
 // SIGINT, SIGHUP, SIGQUIT) or the program's exit while the run lasts, before the program ends as
-// it was asked; where the system allows, the downloader is also ended when this program is killed
-// outright. Safe to call from any thread, which must live until the call returns.
+// it was asked. On Linux the run has a watchdog process of its own: when the downloader ends, so
+// does everything it started, also what left its group; and when this program ends in a way it
+// cannot act on (killed outright, or by the toolkit), the watchdog ends all of that and removes
+// the private folder the run was in. Safe to call from any thread, which must live until the call
+// returns.
 ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
                              const wxString& workingFolder, DownloaderStop& stop);
 

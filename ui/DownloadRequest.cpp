@@ -241,11 +241,18 @@ std::vector<wxString> NamesReadAsSettings(const std::vector<wxString>& folderNam
 
 wxString NameNotReadAsSettings(const wxString& name, int attempt)
 {
-    const wxString mark = attempt <= 1 ? wxString(wxT(" (downloaded)")) : wxString::Format(wxT(" (downloaded %d)"), attempt);
     const std::size_t dot = name.rfind(wxT('.'));
-    if (dot == wxString::npos || dot == 0)
-        return name + mark;
-    return name.Left(dot) + mark + name.Mid(dot);
+    const bool hasExtension = dot != wxString::npos && dot != 0;
+    const wxString stem = hasExtension ? name.Left(dot) : name;
+    const wxString extension = hasExtension ? name.Mid(dot) : wxString();
+    if (attempt <= 1)
+        // TRANSLATORS: the new name of a downloaded file renamed so that the downloader never reads
+        // it as its settings: %1$s is the old name without its extension, %2$s the extension with its
+        // dot (".conf"), which must stay last.
+        return wxString::Format(_("%1$s (downloaded)%2$s"), stem, extension);
+    // TRANSLATORS: as "%1$s (downloaded)%2$s", when that name is taken: %2$d counts the attempts
+    // (2, 3, ...), and %3$s is the extension, which must stay last.
+    return wxString::Format(_("%1$s (downloaded %2$d)%3$s"), stem, attempt, extension);
 }
 
 std::optional<wxString> RenamedSettingsFilesText(const std::vector<RenamedSettingsFile>& files, const wxString& folder)
@@ -257,14 +264,18 @@ std::optional<wxString> RenamedSettingsFilesText(const std::vector<RenamedSettin
         if (!text.empty())
             text += wxT("\n");
         if (file.errorCode == 0)
-            text += wxString::Format(wxT("The downloaded file \"%s\" in \"%s\" was renamed to \"%s\": yt-dlp reads a ")
-                                         wxT("file of that name as its settings, and would run the commands in it."),
+            // TRANSLATORS: %1$s is a file's name, %2$s the folder it was downloaded into, %3$s its
+            // new name.
+            text += wxString::Format(_("The downloaded file \"%1$s\" in \"%2$s\" was renamed to \"%3$s\": yt-dlp "
+                                       "reads a file of that name as its settings, and would run the commands in it."),
                                      file.from, folder, file.to);
         else
-            text += wxString::Format(wxT("The downloaded file \"%s\" in \"%s\" could not be renamed (%s). yt-dlp reads a ")
-                                         wxT("file of that name as its settings, and would run the commands in it: ")
-                                         wxT("please rename or remove it."),
-                                     file.from, folder, SystemErrorText(file.errorCode));
+            // TRANSLATORS: %1$s is a file's name, %2$s the folder it was downloaded into, %3$d the
+            // system's error number and %4$s its text ("Permission denied").
+            text += wxString::Format(_("The downloaded file \"%1$s\" in \"%2$s\" could not be renamed (error %3$d: "
+                                       "%4$s). yt-dlp reads a file of that name as its settings, and would run the "
+                                       "commands in it: please rename or remove it."),
+                                     file.from, folder, file.errorCode, SystemErrorText(file.errorCode));
     }
     return text;
 }
@@ -322,6 +333,22 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
     return wxString();
 }
 
+wxString LeftBehindText(const platform::LeftBehind& left)
+{
+    if (left.errorCode == 0) {
+        // TRANSLATORS: %1$s is a path inside the downloader's temporary working folder; %2$d is a
+        // number of folders.
+        return wxString::Format(_("Could not remove '%1$s', which the downloader left in its working folder: it "
+                                  "lies more than %2$d folders deep. Please remove it yourself."),
+                                left.path, platform::DeepestFolderRemoved);
+    }
+    // TRANSLATORS: %1$s is a path inside the downloader's temporary working folder; %2$d is the
+    // system's error number, %3$s its text ("Device or resource busy").
+    return wxString::Format(_("Could not remove '%1$s', which the downloader left in its working folder (error "
+                              "%2$d: %3$s). Please remove it yourself."),
+                            left.path, left.errorCode, SystemErrorText(left.errorCode));
+}
+
 wxString LaunchFailureText(const platform::LaunchFailure& failure)
 {
     // TRANSLATORS: %1$s is a command as it was to be run, such as "xdg-open /home/ann/Videos"; %2$d
@@ -376,6 +403,11 @@ std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outc
     if (!DownloaderFailed(outcome))
         return std::nullopt;
     const std::string reason = ReasonLine(outcome);
+    if (reason.empty() && outcome.endUnknownBecause != 0) {
+        // TRANSLATORS: %1$d is the system's error number, %2$s its text ("No child processes").
+        return wxString::Format(_("Download failed: how the downloader ended could not be learned (error %1$d: %2$s)"),
+                                outcome.endUnknownBecause, SystemErrorText(outcome.endUnknownBecause));
+    }
     if (reason.empty())
         return FailureWithoutReasonText(outcome);
     // TRANSLATORS: %s is the downloader's own message, in English, such as "ERROR: Unsupported

@@ -100,6 +100,10 @@ wxString SettingsFolderText(const wxString& folder);
 // names the folder and the system's reason.
 wxString FolderFailureText(const platform::FolderFailure& failure);
 
+// What the user reads when something the downloader left in its private folder could not be
+// removed: the path and why.
+wxString LeftBehindText(const platform::LeftBehind& left);
+
 // "Execution of command '...' failed (error N: reason)", worded as the toolkit's own message.
 wxString LaunchFailureText(const platform::LaunchFailure& failure);
 

@@ -111,7 +111,8 @@ std::vector<RenamedSettingsFile> RenameSettingsFiles(const platform::DownloadFol
 // The download itself, into the folder as it was opened, never by its name again.
 platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments,
                                             const wxString& folder, const wxString& address,
-                                            platform::DownloaderStop& stop, std::vector<RenamedSettingsFile>& renamed)
+                                            platform::DownloaderStop& stop, std::vector<RenamedSettingsFile>& renamed,
+                                            std::optional<platform::LeftBehind>& leftBehind)
 {
     platform::PrivateFolder workingFolder;
     if (!workingFolder.Made())
@@ -136,6 +137,7 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
                            endsInSeparator ? folder : folder + platform::PathSeparator);
     }
     renamed = RenameSettingsFiles(held, settingsFiles, downloader.name, listFile);
+    leftBehind = workingFolder.Remove();
     return outcome;
 }
 
@@ -167,15 +169,19 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     for (wxString& option : platform::DownloaderOutputOptions())
         options.push_back(std::move(option));
     result.folder = folder;
-    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop, result.renamedSettingsFiles);
+    result.outcome =
+        RunInPrivateFolder(downloader, options, folder, address, stop, result.renamedSettingsFiles, result.leftBehind);
 
     // Only a failure that a newer downloader might mend pays for the question, which takes the
     // downloader as long to answer as it takes to start.
     if (DownloaderFailed(result.outcome) && !FailedForTheSystemsReason(result.outcome) && !stop.Requested()) {
         options.push_back(wxT("--version"));
         platform::PrivateFolder workingFolder;
-        if (workingFolder.Made())
+        if (workingFolder.Made()) {
             result.printedVersion = platform::RunDownloader(downloader, options, workingFolder.Path(), stop).firstOutputLine;
+            if (auto left = workingFolder.Remove(); left && !result.leftBehind)
+                result.leftBehind = left;
+        }
     }
     return result;
 }

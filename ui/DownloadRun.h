@@ -20,6 +20,7 @@ struct DownloadResult {
     wxString folder;             // as the user gave it
     // Downloaded files that had a name the downloader reads as settings, renamed after the run.
     std::vector<RenamedSettingsFile> renamedSettingsFiles;
+    std::optional<platform::LeftBehind> leftBehind{};  // what stayed of a private folder
 };
 
 // True when the folder is one the downloaders read their settings from, on this system: a download

@@ -262,6 +262,8 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
 
     if (failure)
         ShowError(*failure);
+    if (result.leftBehind)
+        ShowError(LeftBehindText(*result.leftBehind));
     if (openFailed)
         ShowError(LaunchFailureText(openFailure));
     if (const std::optional<wxString> renamed = RenamedSettingsFilesMessage(result))

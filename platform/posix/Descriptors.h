@@ -25,6 +25,13 @@ public:
         Close();
         fd_ = fd;
     }
+    // Hands the descriptor on: it is no longer closed here.
+    int Release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;

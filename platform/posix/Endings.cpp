@@ -1,5 +1,6 @@
 #include "platform/posix/Endings.h"
 
+#include "platform/Platform.h"
 #include "platform/posix/Desktop.h"
 #include "platform/posix/SignalSafe.h"
 
@@ -20,7 +21,6 @@ void CleanUpOnEnding()
     static std::once_flag installed;
     std::call_once(installed, [] {
         std::atexit(OnExit);
-        CleanUpWhenDisplayIsLost();
         struct sigaction handler {};
         handler.sa_handler = OnEndingSignal;
         sigemptyset(&handler.sa_mask);
@@ -40,8 +40,7 @@ EndingsEndTheDownloader::EndingsEndTheDownloader()
 
 void EndingsEndTheDownloader::Started(pid_t group)
 {
-    SetGroupToEnd(group);
-    if (const int signalNumber = TakeSignalWhileStarting()) {
+    if (const int signalNumber = SetGroupToEnd(group)) {
         CleanUpForEnding();
         EndAsTheSignalAsks(signalNumber);
     }
@@ -50,3 +49,11 @@ void EndingsEndTheDownloader::Started(pid_t group)
 void EndingsEndTheDownloader::Ended() { SetGroupToEnd(0); }
 
 }  // namespace platform::posix
+
+// A launcher may have left SIGCHLD ignored, and the kernel would then collect this program's
+// children itself, so that how they ended could never be learned.
+void platform::SetUpAtStartUp()
+{
+    signal(SIGCHLD, SIG_DFL);
+    posix::CleanUpWhenDisplayIsLost();
+}

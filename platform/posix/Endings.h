@@ -6,8 +6,9 @@
 namespace platform::posix {
 
 // From the first private folder on, the signals that end this program (a logout, `kill`, Ctrl-C,
-// Ctrl-\, an abort), its exit and the loss of its display clean up first, then end it as they would
-// have. A signal that is ignored (nohup) or handled otherwise is left as it is.
+// Ctrl-\, an abort) and its exit clean up first, then end it as they would have. A signal that is
+// ignored (nohup) or handled otherwise is left as it is. This is what keeps these endings quick; the
+// watchdog of each run (see SignalSafe.h) covers every other ending.
 void CleanUpOnEnding();
 
 // For the length of one run, an ending of this program ends the downloader's process group first:

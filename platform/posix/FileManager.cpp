@@ -4,8 +4,8 @@
 #include "platform/posix/Paths.h"
 #include "platform/posix/ProgramLookup.h"
 #include "platform/posix/Processes.h"
-#include "platform/posix/SignalSafe.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <thread>
@@ -20,8 +20,9 @@ using namespace posix;
 
 const char FileManagerOpenerName[] = "xdg-open";
 
-// The child starts with default signal handling and nothing blocked, whatever this process or the
-// calling thread has set up; its standard input is /dev/null.
+// The child starts with every signal at its default and nothing blocked, whatever this process or
+// the calling thread has set up; its standard input is /dev/null, and no other descriptor of this
+// program's reaches it.
 class SpawnSetup {
 public:
     SpawnSetup()
@@ -30,13 +31,12 @@ public:
         posix_spawnattr_init(&attributes_);
         sigset_t none, defaults;
         sigemptyset(&none);
-        sigemptyset(&defaults);
-        for (int signalNumber : SignalsAtDefaultInChildren)
-            sigaddset(&defaults, signalNumber);
+        sigfillset(&defaults);
         posix_spawnattr_setsigmask(&attributes_, &none);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
     }
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;

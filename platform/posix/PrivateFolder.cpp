@@ -6,6 +6,7 @@
 #include "platform/Utf8Text.h"
 #include "platform/posix/Endings.h"
 #include "platform/posix/Paths.h"
+#include "platform/posix/Processes.h"
 #include "platform/posix/SignalSafe.h"
 
 #include <cerrno>
@@ -133,14 +134,32 @@ PrivateFolder::PrivateFolder()
         path_ = DescriptorPath(handle_);
 }
 
+// What stays has been reported; the slot goes free for the next folder all the same.
 PrivateFolder::~PrivateFolder()
 {
+    Remove();
+    ReleaseWatchdog(ForgetOnEnding(cleanupSlot_));
     if (handle_ >= 0)
         close(handle_);
+}
+
+// Removed by the name it was made with: the descriptor's path leads to it but cannot be removed.
+std::optional<LeftBehind> PrivateFolder::Remove()
+{
     if (madeAt_.empty())
-        return;
-    RemoveTreeAt(AT_FDCWD, madeAt_.c_str());
-    ForgetOnEnding(cleanupSlot_);
+        return std::nullopt;
+    RemovalFailure failure;
+    if (!RemoveTree(madeAt_.c_str(), &failure)) {
+        // A name the downloader made need not be valid text; no byte of it is dropped.
+        wxString shown = wxString::FromUTF8(failure.path);
+        if (shown.empty())
+            shown = wxString(failure.path, wxConvISO8859_1);
+        return LeftBehind{shown, failure.errorCode};
+    }
+    ReleaseWatchdog(ForgetOnEnding(cleanupSlot_));
+    cleanupSlot_ = -1;
+    madeAt_.clear();
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -8,4 +8,8 @@ namespace platform::posix {
 // Waits for the child to end and releases it. Returns its wait status.
 int Collect(pid_t pid);
 
+struct WatchdogToRelease;
+// Tells a run's watchdog that the run is over and its folder removed; it is collected once it ends.
+void ReleaseWatchdog(const WatchdogToRelease& watchdog);
+
 }  // namespace platform::posix

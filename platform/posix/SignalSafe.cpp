@@ -1,37 +1,36 @@
-// Code that runs in signal handlers, in the X connection's error hook and in a child between fork
-// and exec. The rule for every function in this file: no memory is allocated, no lock is taken, and
-// only functions that POSIX lists as async-signal-safe are called; shared state is lock-free atomics
-// and fixed arrays.
+// Code that runs in signal handlers, in the X connection's error hook, in a child between fork and
+// exec, and in each run's watchdog (a child of this program's that never calls exec): here, and in
+// SignalSafeRemover.cpp and SignalSafeChildren.cpp. The rule for every function in these files: no
+// memory is allocated, no lock is taken, and only functions that POSIX lists as async-signal-safe
+// are called, or Linux's own system calls (getdents64, pipe2, close_range, prctl, pidfd_open,
+// _Fork); shared state is lock-free atomics and fixed arrays.
 #include "platform/posix/SignalSafe.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <iterator>
-#include <sys/prctl.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace platform::posix {
 
 namespace {
 
-std::atomic<pid_t> groupToEnd{0};
-std::atomic<int> signalWhileStarting{0};
-static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free
-                  && std::atomic<bool>::is_always_lock_free,
+std::atomic<std::uint64_t> groupToEnd{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free
+                  && std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "read from a signal handler");
 
 struct FolderToRemove {
     std::atomic<bool> claimed{false};
     std::atomic<bool> ready{false};
     char path[PATH_MAX];
+    // The watchdog of the run in this folder, let go once the folder is removed.
+    std::atomic<int> watchdogLifeline{-1};
+    std::atomic<pid_t> watchdog{0};
 };
 FolderToRemove foldersToRemove[4];
 
@@ -40,39 +39,21 @@ std::atomic<int> foldersBeingMade{0};
 
 }  // namespace
 
-void RemoveTreeAt(int parentFd, const char* name, int depth)
+// The group to end and a signal that came while it was being started, in one word, so that exactly
+// one side acts on that signal: the handler when the group was known by then, the starting thread
+// when it was not.
+namespace {
+
+std::uint64_t Packed(pid_t group, int signalNumber)
 {
-    if (unlinkat(parentFd, name, 0) == 0 || (errno != EISDIR && errno != EPERM))
-        return;
-    constexpr int DeepestFolder = 32;
-    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    alignas(dirent64) char entries[4096];
-    bool removedSome = true;
-    while (removedSome && depth < DeepestFolder) {
-        // Entries shift as they are removed: read again from the start until a pass removes nothing.
-        removedSome = false;
-        lseek(fd, 0, SEEK_SET);
-        ssize_t count;
-        while ((count = getdents64(fd, entries, sizeof entries)) > 0) {
-            for (ssize_t offset = 0; offset < count;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
-                offset += entry->d_reclen;
-                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-                    RemoveTreeAt(fd, entry->d_name, depth + 1);
-                    removedSome = true;
-                }
-            }
-        }
-    }
-    close(fd);
-    unlinkat(parentFd, name, AT_REMOVEDIR);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32) | static_cast<std::uint32_t>(signalNumber);
 }
+pid_t GroupOf(std::uint64_t state) { return static_cast<pid_t>(static_cast<std::uint32_t>(state >> 32)); }
+int SignalOf(std::uint64_t state) { return static_cast<int>(static_cast<std::uint32_t>(state)); }
 
-void SetGroupToEnd(pid_t group) { groupToEnd.store(group); }
+}  // namespace
 
-int TakeSignalWhileStarting() { return signalWhileStarting.exchange(0); }
+int SetGroupToEnd(pid_t group) { return SignalOf(groupToEnd.exchange(Packed(group, 0))); }
 
 int RemoveOnEnding(const std::string& path)
 {
@@ -90,12 +71,27 @@ int RemoveOnEnding(const std::string& path)
     return -1;
 }
 
-void ForgetOnEnding(int slot)
+WatchdogToRelease ForgetOnEnding(int slot)
 {
     if (slot < 0)
-        return;
-    foldersToRemove[slot].ready.store(false);
-    foldersToRemove[slot].claimed.store(false);
+        return {};
+    FolderToRemove& folder = foldersToRemove[slot];
+    folder.ready.store(false);
+    const WatchdogToRelease watchdog{folder.watchdogLifeline.exchange(-1), folder.watchdog.exchange(0)};
+    folder.claimed.store(false);
+    return watchdog;
+}
+
+bool KeepWatchdogWithFolder(const char* path, int lifelineFd, pid_t watchdog)
+{
+    for (FolderToRemove& folder : foldersToRemove) {
+        if (folder.ready.load() && std::strcmp(folder.path, path) == 0) {
+            folder.watchdog.store(watchdog);
+            folder.watchdogLifeline.store(lifelineFd);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Its maker blocks signals meanwhile, so a signal handler never waits for its own thread.
@@ -107,24 +103,33 @@ bool StartMakingFolder()
 
 void FinishedMakingFolder() { foldersBeingMade.fetch_sub(1); }
 
+namespace {
+
+const timespec OneMillisecond{0, 1000000};
+
+}  // namespace
+
+// The thread that made a folder may be removing it at the same time: go on until it is gone, or
+// for a tenth of a second when something in it cannot be removed.
+void RemoveNotedFolders()
+{
+    for (FolderToRemove& folder : foldersToRemove) {
+        for (int attempt = 0; folder.ready.load() && attempt < 100; ++attempt) {
+            if (RemoveTree(folder.path, nullptr))
+                break;
+            nanosleep(&OneMillisecond, nullptr);
+        }
+    }
+}
+
 void CleanUpForEnding()
 {
     ending.store(true);
-    if (const pid_t group = groupToEnd.load(); group > 0)
+    if (const pid_t group = GroupOf(groupToEnd.load()); group > 0)
         kill(-group, SIGKILL);
-    const timespec pause{0, 1000000};
     for (int waited = 0; foldersBeingMade.load() > 0 && waited < 1000; ++waited)
-        nanosleep(&pause, nullptr);
-    // The thread that made a folder may be removing it at the same time: go on until it is gone.
-    for (FolderToRemove& folder : foldersToRemove) {
-        for (int attempt = 0; folder.ready.load() && attempt < 100; ++attempt) {
-            RemoveTreeAt(AT_FDCWD, folder.path);
-            struct stat left {};
-            if (lstat(folder.path, &left) != 0)
-                break;
-            nanosleep(&pause, nullptr);
-        }
-    }
+        nanosleep(&OneMillisecond, nullptr);
+    RemoveNotedFolders();
 }
 
 void EndAsTheSignalAsks(int signalNumber)
@@ -135,39 +140,13 @@ void EndAsTheSignalAsks(int signalNumber)
 
 extern "C" void OnEndingSignal(int signalNumber)
 {
-    if (groupToEnd.load() == GroupBeingStarted) {
-        signalWhileStarting.store(signalNumber);  // the starting thread ends both once the group is known
-        return;
+    for (std::uint64_t state = groupToEnd.load(); GroupOf(state) == GroupBeingStarted;) {
+        // The starting thread ends both once the group is known.
+        if (groupToEnd.compare_exchange_weak(state, Packed(GroupBeingStarted, signalNumber)))
+            return;
     }
     CleanUpForEnding();
     EndAsTheSignalAsks(signalNumber);
-}
-
-void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd, int reportFd,
-                      pid_t parent)
-{
-    auto fail = [reportFd] {
-        const int error = errno;
-        (void)!write(reportFd, &error, sizeof error);
-        _exit(127);
-    };
-    for (int signalNumber : SignalsAtDefaultInChildren)
-        signal(signalNumber, SIG_DFL);
-    setpgid(0, 0);
-    // The kernel ends the downloader when the thread that started it ends, even when this program is
-    // killed outright; one that died before this line is caught by the check after it.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
-        _exit(127);
-    const int input = open("/dev/null", O_RDONLY);
-    if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0
-        || dup2(errorsFd, STDERR_FILENO) < 0 || chdir(folder) != 0)
-        fail();
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(argv[0], argv, environ);
-    fail();
-    _exit(127);
 }
 
 }  // namespace platform::posix

@@ -99,4 +99,7 @@ void SetAccessibleName(wxWindow& control, const wxString& name)
     control.SetAccessible(new NamedAccessible(control, name));
 }
 
+// Nothing the program inherits on Windows needs setting right before its window opens.
+void SetUpAtStartUp() {}
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -60,9 +61,14 @@ wxString FolderForPrivateFolders()
     return JoinPath(WindowsFolder(), wxT("Temp"));
 }
 
-// Removes the folder and everything in it; a link inside is removed, never followed.
-void RemoveTree(const wxString& folder)
+// Removes the folder and everything in it; a link inside is removed, never followed. Notes the
+// first file or folder that stayed in `left`.
+void RemoveTree(const wxString& folder, std::optional<LeftBehind>& left)
 {
+    auto noteFailure = [&left](const wxString& path) {
+        if (!left)
+            left = LeftBehind{path, static_cast<int>(GetLastError())};
+    };
     WIN32_FIND_DATAW entry;
     HANDLE search = FindFirstFileW(JoinPath(folder, wxT("*")).wc_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
@@ -74,15 +80,14 @@ void RemoveTree(const wxString& folder)
             const bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
             const bool isLink = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
             if (isFolder && !isLink)
-                RemoveTree(path);
-            else if (isFolder)
-                RemoveDirectoryW(path.wc_str());
-            else
-                DeleteFileW(path.wc_str());
+                RemoveTree(path, left);
+            else if (isFolder ? !RemoveDirectoryW(path.wc_str()) : !DeleteFileW(path.wc_str()))
+                noteFailure(path);
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryW(folder.wc_str());
+    if (!RemoveDirectoryW(folder.wc_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        noteFailure(folder);
 }
 
 }  // namespace
@@ -112,10 +117,17 @@ PrivateFolder::PrivateFolder()
     }
 }
 
-PrivateFolder::~PrivateFolder()
+PrivateFolder::~PrivateFolder() { Remove(); }
+
+std::optional<LeftBehind> PrivateFolder::Remove()
 {
-    if (!path_.empty())
-        RemoveTree(path_);
+    if (path_.empty())
+        return std::nullopt;
+    std::optional<LeftBehind> left;
+    RemoveTree(path_, left);
+    if (!left)
+        path_.clear();
+    return left;
 }
 
 // On Windows the folder is given by its whole name (a handle cannot be named in a path the

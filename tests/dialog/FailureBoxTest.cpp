@@ -7,6 +7,8 @@
 
 #include <wx/checkbox.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -93,6 +95,77 @@ TEST_F(FailureBoxes, ShowTheUsersFolderInTheDownloadersReasonAndOpenNothing)
                                        "file system: '" + folder + "/rd.mp4.part'"});
     EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}))
         << "no file manager after a failure, and no question about the downloader's age";
+}
+
+// What stayed of the downloader's private folder is named in a box of its own, after the download's
+// own outcome; read-only folders it left are removed all the same.
+TEST_F(FailureBoxes, NameWhatTheDownloaderLeftThatCouldNotBeRemoved)
+{
+    StandIns standIns;
+    TempDir temporary, root;
+    chmod(temporary.Path().c_str(), 0700);
+    ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", temporary.Path());
+    const std::string deep = "\"$(printf 'd/%.0s' $(seq 40))\"";
+    const struct {
+        std::string tree;
+        bool named;
+    } cases[] = {
+        {"mkdir -p ro/inner && touch ro/inner/f && chmod 555 ro/inner ro", false},
+        {"mkdir -p " + deep + " && touch " + deep + "f", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        WriteWholeFile(standIns.Folder() + "/youtube-dl", "#!/bin/sh\n" + c.tree + "\n", true);
+        SetFolder(root.Path());
+        SetAddress("abcd");
+        messageBoxes.Clear();
+        ClickDownload();
+        Settle(300);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+            left.push_back(entry.path().filename());
+        if (!c.named) {
+            EXPECT_TRUE(messageBoxes.Texts().empty());
+            EXPECT_TRUE(left.empty());
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        std::string path = temporary.Path() + "/" + left[0];
+        for (int depth = 0; depth < 32; ++depth)
+            path += "/d";
+        // The box breaks the long path to fit the screen: the words are compared, not the breaks.
+        auto withoutSpaces = [](std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            return text;
+        };
+        ASSERT_EQ(messageBoxes.Texts().size(), 1u);
+        EXPECT_EQ(withoutSpaces(messageBoxes.Texts()[0]),
+                  withoutSpaces("Error: Could not remove '" + path + "', which the downloader left in its working "
+                                "folder: it lies more than 32 folders deep. Please remove it yourself."));
+        std::filesystem::remove_all(temporary.Path() + "/" + left[0]);
+    }
+}
+
+// Some launchers start programs with SIGCHLD ignored: the kernel then collects the downloader
+// itself, and its failure must still be told, with no file manager after it.
+TEST_F(FailureBoxes, TellAFailureAlsoWithChildEndsIgnored)
+{
+    StandIns standIns;
+    standIns.WriteToStandardError("ERROR: unsupported URL\n");
+    standIns.ExitWith(3);
+    TempDir root;
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &saved);
+    SetFolder(root.Path());
+    SetAddress("abcd");
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+    Settle(300);
+    sigaction(SIGCHLD, &saved, nullptr);
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Error: Download failed: ERROR: unsupported URL"});
+    for (const std::string& event : standIns.Events())
+        EXPECT_NE(event, "opener started");
 }
 
 }  // namespace

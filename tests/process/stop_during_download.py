@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Ends the program in the middle of a download, as a user or the system does, and checks that the
-downloader and the child it started end with it, and that nothing is left in the temporary folders.
+downloader, the child it started and a process that left its group and session end with it, and
+that nothing is left in the temporary folders, whichever way the program ended.
 
 The program runs as built, with a stand-in downloader first on PATH that sleeps and starts a child
-that sleeps. The fields are found and filled through AT-SPI, as assistive technology would; buttons
+that sleeps and one that makes a session of its own (setsid) and sleeps. The fields are found and filled through AT-SPI, as assistive technology would; buttons
 are clicked with the mouse (XTest), since an action invoked through AT-SPI would hold the program's
 accessibility connection for as long as the download runs; the close box is the window manager's
 close request.
@@ -30,6 +31,7 @@ STAND_IN = """#!/bin/sh
 here=${0%/*}
 sleep 60 &
 echo $! > "$here/child-pid.tmp" && mv "$here/child-pid.tmp" "$here/child-pid"
+setsid -f sh -c 'echo $$ > "$0/escaped-pid.tmp" && mv "$0/escaped-pid.tmp" "$0/escaped-pid" && exec sleep 60' "$here"
 echo $$ > "$here/downloader-pid.tmp" && mv "$here/downloader-pid.tmp" "$here/downloader-pid"
 sleep 60
 """
@@ -94,9 +96,10 @@ def start_download(screen, program, folder, own_group, temporary_folders):
     time.sleep(0.3)
     click(screen, control(application, "push button", "Download"))
     read = lambda name: open(os.path.join(folder, name)).read().strip()
-    wait_for(lambda: all(os.path.exists(os.path.join(folder, f)) for f in ("downloader-pid", "child-pid")),
-             10, "the stand-in downloader and its child")
-    return process, application, [int(read("downloader-pid")), int(read("child-pid"))]
+    started = ("downloader-pid", "child-pid", "escaped-pid")
+    wait_for(lambda: all(os.path.exists(os.path.join(folder, f)) for f in started),
+             10, "the stand-in downloader and its children")
+    return process, application, [int(read(name)) for name in started]
 
 
 def program_window(screen, pid):
@@ -109,9 +112,12 @@ def program_window(screen, pid):
     raise AssertionError("no Brindlewood window")
 
 
-def run_case(screen, program, name, own_group, end, leaves_behind=()):
-    """`end` ends the program and returns the status it should end with; `leaves_behind` names what an
-    ending that cannot be caught leaves: "the child", "the private folder"."""
+def left_in(folders):
+    return [name for folder in folders for name in os.listdir(folder) if name.startswith("brindlewood-")]
+
+
+def run_case(screen, program, name, own_group, end):
+    """`end` ends the program and returns the status it should end with."""
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as runtime, \
             tempfile.TemporaryDirectory() as temporary:
         downloader = os.path.join(folder, "youtube-dl")
@@ -125,18 +131,15 @@ def run_case(screen, program, name, own_group, end, leaves_behind=()):
             failures = []
             if status != expected_status:
                 failures.append(f"ended with {status}, not {expected_status}")
-            must_end = started[:1] if "the child" in leaves_behind else started
+            # An ending the program cannot see coming is cleaned up by the watchdog, just after it.
             deadline = time.monotonic() + 5
-            while any(map(is_running, must_end)) and time.monotonic() < deadline:
+            while (any(map(is_running, started)) or left_in((runtime, temporary))) and time.monotonic() < deadline:
                 time.sleep(0.1)
-            left = [pid for pid in must_end if is_running(pid)]
+            left = [pid for pid in started if is_running(pid)]
             if left:
                 failures.append(f"still running: {left}")
-            if "the private folder" not in leaves_behind:
-                left_behind = [name for name in os.listdir(runtime) + os.listdir(temporary)
-                               if name.startswith("brindlewood-")]
-                if left_behind:
-                    failures.append(f"left in the temporary folders: {left_behind}")
+            if left_in((runtime, temporary)):
+                failures.append(f"left in the temporary folders: {left_in((runtime, temporary))}")
             print(f"{name}: {'; '.join(failures) or 'ok'}")
             return not failures
         finally:
@@ -189,6 +192,62 @@ def kill_outright(screen, process, application):
     return -signal.SIGKILL
 
 
+FAILING_STAND_IN = """#!/bin/sh
+echo 'ERROR: unsupported URL' >&2
+exit 3
+"""
+OPENER = """#!/bin/sh
+touch "${0%/*}/opener-ran"
+"""
+
+
+def ignore_child_ends():
+    """What some launchers leave the programs they start with."""
+    signal.signal(signal.SIGCHLD, signal.SIG_IGN)
+    no_core_dumps()
+
+
+def failure_with_child_ends_ignored(screen, program):
+    """A failed download, with the folder to be opened afterwards, in a program started with SIGCHLD
+    ignored: the failure box, and no file manager."""
+    name = "a failure with SIGCHLD ignored by the launcher"
+    with tempfile.TemporaryDirectory() as folder:
+        for script_name, text in (("youtube-dl", FAILING_STAND_IN), ("xdg-open", OPENER)):
+            with open(os.path.join(folder, script_name), "w") as script:
+                script.write(text)
+            os.chmod(os.path.join(folder, script_name), 0o755)
+        environment = dict(os.environ, PATH=folder + ":/usr/bin:/bin")
+        process = subprocess.Popen([program], env=environment, preexec_fn=ignore_child_ends)
+        try:
+            application = wait_for(lambda: application_of(process.pid), 20, "the program on the accessibility bus")
+            wait_for(lambda: control(application, "push button", "Download"), 10, "the dialog's controls")
+            control(application, "text", "URL").queryEditableText().setTextContents("https://example.org/v")
+            control(application, "text", "Folder").queryEditableText().setTextContents(folder)
+            tick = control(application, "check box", "Open Containing folder after download")
+            click(screen, tick)
+            wait_for(lambda: tick.getState().contains(pyatspi.STATE_CHECKED), 5, "the check box ticked")
+            click(screen, control(application, "push button", "Download"))
+            text = "Download failed: ERROR: unsupported URL"
+
+            def the_box():
+                for node in descendants(application):
+                    if node.getRoleName() in ("alert", "dialog") and any(
+                            text in " ".join((child.name or "").split()) for child in descendants(node)):
+                        return node
+                return None
+            wait_for(the_box, 20, f'the box "{text}"')
+            time.sleep(0.5)
+            failures = ["the file manager ran"] if os.path.exists(os.path.join(folder, "opener-ran")) else []
+            print(f"{name}: {'; '.join(failures) or 'ok'}")
+            return not failures
+        except AssertionError as error:
+            print(f"{name}: {error}")
+            return False
+        finally:
+            process.kill()
+            process.wait()
+
+
 def main():
     program = sys.argv[1]
     cases = [
@@ -198,12 +257,12 @@ def main():
         ("SIGHUP", False, hang_up),
         ("SIGQUIT", False, quit_from_the_keyboard),
         ("the display lost", False, lose_the_display),
-        # Nothing runs in the program after SIGKILL: the kernel ends the downloader, but what the
-        # downloader started and the private folder stay.
-        ("SIGKILL", False, kill_outright, ("the child", "the private folder")),
+        # Nothing runs in the program after SIGKILL: its watchdog cleans up.
+        ("SIGKILL", False, kill_outright),
     ]
     screen = xdisplay.Display()
     results = [run_case(screen, program, *case) for case in cases]
+    results.append(failure_with_child_ends_ignored(screen, program))
     screen.close()
     passed = sum(results)
     print(f"{passed} passed, {len(results) - passed} failed")

@@ -261,6 +261,16 @@ platform::ProcessOutcome Killed(int signalNumber, std::string lastLine = {})
     return outcome;
 }
 
+// How the downloader ended could not be learned: never a success.
+platform::ProcessOutcome EndUnknown(int errorCode, std::string errorLine = {})
+{
+    platform::ProcessOutcome outcome;
+    outcome.started = true;
+    outcome.endUnknownBecause = errorCode;
+    outcome.lastErrorLine = std::move(errorLine);
+    return outcome;
+}
+
 TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
 {
     const FailureCase cases[] = {
@@ -283,6 +293,10 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
          "Download failed: ERROR: \xe8\xa7\x86 caf\xef\xbf\xbd \xc3\xa9"},
         {"a cut character and an overlong form replaced byte by byte", Exited(1, "ERROR: \xe8\xa7 \xc0\xaf \xc3\xa9"),
          "Download failed: ERROR: \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd \xc3\xa9"},
+        {"an end not learned", EndUnknown(ECHILD),
+         "Download failed: how the downloader ended could not be learned (error 10: No child processes)"},
+        {"an end not learned after a message", EndUnknown(ECHILD, "ERROR: unsupported URL"),
+         "Download failed: ERROR: unsupported URL"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -191,6 +192,70 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
         EXPECT_EQ(outcome.launchFailure.command, W(path));
         EXPECT_EQ(outcome.launchFailure.errorCode, ENOEXEC);
     }
+}
+
+// Lists the descriptors it holds and the signals a child of its finds ignored or blocked, into files
+// named after `who`, then does `then` (Python).
+std::string ScriptThatListsWhatItInherited(const std::string& who, const std::string& then)
+{
+    return "#!/usr/bin/python3\nimport os, subprocess, sys\nhere = os.path.dirname(sys.argv[0])\nheld = []\n"
+           "for fd in sorted(os.listdir('/proc/self/fd'), key=int):\n"
+           "    try:\n        target = os.readlink(f'/proc/self/fd/{fd}')\n"
+           "    except OSError:\n        continue  # the listing's own\n"
+           "    held.append(fd + ' -> ' + ('pipe' if target.startswith('pipe:') else target))\n"
+           "open(f'{here}/" + who + "-fds', 'w').write('\\n'.join(held) + '\\n')\n"
+           "subprocess.run(['grep', '-E', '^Sig(Blk|Ign)', '/proc/self/status'], stdout=open(f'{here}/" + who
+           + "-signals', 'w'))\n" + then + "\n";
+}
+
+// Whatever this program inherited or set up for itself (a descriptor without close-on-exec, an
+// ignored or blocked signal), the programs it starts begin afresh.
+TEST(RunDownloader, AndTheOpenerInheritNoDescriptorAndNoSignalSettingOfThisProgram)
+{
+    StandIns standIns;
+    const std::string downloader = standIns.Folder() + "/youtube-dl";
+    const std::string opener = standIns.Folder() + "/xdg-open";
+    WriteWholeFile(downloader, ScriptThatListsWhatItInherited("downloader", ""), true);
+    WriteWholeFile(opener, ScriptThatListsWhatItInherited("opener", "open(f'{here}/events', 'a').write('opened\\n')"),
+                   true);
+    const int inherited = open("/dev/zero", O_RDONLY);  // as if from whoever started this program
+    ASSERT_GE(inherited, 0);
+    struct sigaction ignore {}, savedHangUp {}, savedUser {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &savedHangUp);
+    sigaction(SIGUSR2, &ignore, &savedUser);
+    sigset_t user1, savedMask;
+    sigemptyset(&user1);
+    sigaddset(&user1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &user1, &savedMask);
+
+    const platform::ProcessOutcome outcome = RunFound({"x"});
+    TempDir folder;
+    platform::LaunchFailure failure;
+    const bool opened = platform::OpenFolder(W(folder.Path()), failure);
+    for (int i = 0; i < 500 && standIns.Events().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+    sigaction(SIGHUP, &savedHangUp, nullptr);
+    sigaction(SIGUSR2, &savedUser, nullptr);
+    close(inherited);
+    ASSERT_TRUE(outcome.started);
+    ASSERT_TRUE(opened);
+    const std::vector<std::string> nothingButTheSignals{"SigBlk:\t0000000000000000", "SigIgn:\t0000000000000000"};
+    EXPECT_EQ(ReadRecords(standIns.Folder() + "/downloader-fds", '\n'),
+              (std::vector<std::string>{"0 -> /dev/null", "1 -> pipe", "2 -> pipe"}));
+    EXPECT_EQ(ReadRecords(standIns.Folder() + "/downloader-signals", '\n'), nothingButTheSignals);
+    const std::vector<std::string> openerDescriptors = ReadRecords(standIns.Folder() + "/opener-fds", '\n');
+    ASSERT_EQ(openerDescriptors.size(), 3u) << "standard input, output and error only";
+    EXPECT_EQ(openerDescriptors[0], "0 -> /dev/null");
+    // glibc's posix_spawn leaves its own two signals, 32 and 33, ignored: no program may use them.
+    const std::vector<std::string> openerSignals = ReadRecords(standIns.Folder() + "/opener-signals", '\n');
+    ASSERT_EQ(openerSignals.size(), 2u);
+    EXPECT_EQ(openerSignals[0], nothingButTheSignals[0]);
+    const unsigned long long glibcsOwn = (1ull << (32 - 1)) | (1ull << (33 - 1));
+    EXPECT_EQ(std::stoull(openerSignals[1].substr(openerSignals[1].find('\t') + 1), nullptr, 16) & ~glibcsOwn, 0u)
+        << openerSignals[1];
 }
 
 std::vector<std::string> WaitForOpenerArguments(const StandIns& standIns)

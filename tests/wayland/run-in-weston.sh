@@ -2,7 +2,7 @@
 # Runs a command on a Wayland desktop of its own: weston, nested in the X display there is as a
 # window (its headless backend has no seat, and GTK programs crash without one). The command gets
 # WAYLAND_DISPLAY and no DISPLAY; the X display stays reachable as HOST_DISPLAY, whose keyboard is
-# the compositor's. Weston logs its clients' requests to $WESTON_LOG, where a test can read what a
+# the compositor's, and the compositor's process is COMPOSITOR_PID, for a test that ends it. Weston logs its clients' requests to $WESTON_LOG, where a test can read what a
 # program asked of the compositor.
 # Usage: run-in-weston.sh COMMAND [ARGUMENT...]
 set -euo pipefail
@@ -36,5 +36,5 @@ if [[ ! -S "$runtime/$socket" ]]; then
 fi
 
 status=0
-HOST_DISPLAY="$DISPLAY" WAYLAND_DISPLAY="$socket" GDK_BACKEND=wayland env -u DISPLAY "$@" || status=$?
+COMPOSITOR_PID="$compositor" HOST_DISPLAY="$DISPLAY" WAYLAND_DISPLAY="$socket" GDK_BACKEND=wayland env -u DISPLAY "$@" || status=$?
 exit "$status"
