@@ -59,7 +59,7 @@ private:
             return;
         pulse_.Stop();
         std::printf("{\"cpu\": %.6f, \"wall\": %.6f}\n", CpuSeconds() - startCpu_, elapsed.count());
-        std::fflush(stdout);
+        (void)std::fflush(stdout);  // figures lost on the way fail the benchmark, which reads this line
         EndModal(wxID_OK);
     }
 

@@ -54,7 +54,7 @@ void Settle(int ms)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FOLDER ADDRESS\n", argv[0]);
+        (void)std::fprintf(stderr, "usage: %s FOLDER ADDRESS\n", argv[0]);  // the status says it too
         return 2;
     }
     const wxString folder = wxString::FromUTF8(argv[1]);
@@ -89,8 +89,9 @@ int main(int argc, char** argv)
                 c = ' ';
         std::printf("{\"wall\": %.6f, \"cpu\": %.6f, \"peak_increase_kib\": %ld, \"messages\": \"%s\"}\n",
                     wall.count(), cpu, peakIncrease, messages.c_str());
-        std::fflush(stdout);
     }
+    // The figures are this program's whole output: one that could not be written fails the run.
+    const bool written = std::fflush(stdout) == 0;
     wxEntryCleanup();
-    return 0;
+    return written ? 0 : 1;
 }

@@ -51,7 +51,7 @@ bool TitleIs(Display* display, Window window, const char* title)
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT] [SMAPS_COPY]\n", argv[0]);
+        (void)std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT] [SMAPS_COPY]\n", argv[0]);  // the status says it too
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

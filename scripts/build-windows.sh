@@ -4,6 +4,7 @@
 # its installer into build-windows/ (or $BUILD_DIR), with a SHA256SUMS of the program, the
 # installer and the zip. They carry the last commit's time (SOURCE_DATE_EPOCH), not the clock's.
 # Usage: build-windows.sh [--toolkit-only] [--bundle FOLDER] [CMAKE OPTION...]
+# BRINDLEWOOD_WARNINGS_AS_ERRORS=ON in the environment (as CI sets it) makes every warning an error.
 # --bundle FOLDER: its yt-dlp.exe, ffmpeg.exe and ffprobe.exe, where present, go beside the program
 # in the installer and the zip.
 set -euo pipefail
@@ -36,6 +37,7 @@ build_dir="${BUILD_DIR:-build-windows}"
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
   -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "${bundle[@]}" "$@"
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
+  -DBRINDLEWOOD_WARNINGS_AS_ERRORS="${BRINDLEWOOD_WARNINGS_AS_ERRORS:-OFF}" "${bundle[@]}" "$@"
 cmake --build "$build_dir" --parallel "$(nproc)"
 (cd "$build_dir" && write_sha256sums . brindlewood.exe Brindlewood-*-setup.exe Brindlewood-*-windows.zip)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs with apt-get what Brindlewood needs and this machine lacks: what it takes to build and
 # run the program; with --tests also what the test suite needs, and with --package what it takes to
-# make and check the Debian package, with --bench what the benchmark needs, and with --windows what it
-# takes to cross-build the Windows program, its tests and installer and to run them under Wine.
+# make and check the Debian package, with --bench what the benchmark needs, with --windows what it
+# takes to cross-build the Windows program, its tests and installer and to run them under Wine, and
+# with --check what scripts/check-code.sh runs (clang-tidy and clang-format, Debian's 14).
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils wx3.2-i18n gettext)
@@ -21,6 +22,9 @@ case "${1:-}" in
     ;;
   --bench)
     packages+=(libx11-dev xvfb xauth python3)
+    ;;
+  --check)
+    packages+=(libgtest-dev libx11-dev clang-tidy clang-format)
     ;;
 esac
 

@@ -32,6 +32,8 @@ wxEND_EVENT_TABLE()
 namespace {
 
 // Centred both ways in its cell, never stretched, with a margin all round.
+// The toolkit's sizer flags mix its border and alignment enums by design.
+// NOLINTNEXTLINE(bugprone-suspicious-enum-usage)
 constexpr int CellFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
 
 // The layout at 100 % with the usual text; see LayoutScale.h.

@@ -79,8 +79,10 @@ TEST_F(DialogLayout, StacksTheControlsInOneCentredColumnFromTheTopLeft)
     EXPECT_GE(picker.GetTop() - url.GetBottom(), 20) << "an empty row spaces the field and the picker apart";
     EXPECT_GE(button.GetTop() - picker.GetBottom(), 20) << "an empty row spaces the picker and the button apart";
     const int centre = url.x + url.width / 2;
-    for (const wxRect& rect : {picker, button, checkbox, gauge})
-        EXPECT_NEAR(rect.x + rect.width / 2, centre, 1);
+    for (const wxRect& rect : {picker, button, checkbox, gauge}) {
+        const int rectCentre = rect.x + rect.width / 2;
+        EXPECT_NEAR(rectCentre, centre, 1);
+    }
 }
 
 // These two also run with the desktop's text scaled up (see the build file).

@@ -22,7 +22,7 @@ protected:
     StandIns openerOnly{StandIns::OpenerOnly()};
     const std::string marker = root.Path() + "/PWNED";
     LocalHttpServer settingsFile{"/yt-dlp.conf", "application/octet-stream", "--exec \"touch '" + marker + "'\"\n"};
-    const std::string clip = SomeBytes(32 * 1024);
+    const std::string clip = SomeBytes(std::size_t{32} * 1024);
     LocalHttpServer clipServer{"/sample%20clip.mp4", "video/mp4", clip};
 
     void Download(const std::string& folder, const std::string& address)

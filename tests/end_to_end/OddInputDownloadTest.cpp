@@ -16,7 +16,7 @@ namespace {
 
 class OddInputDownload : public DialogTest {
 protected:
-    const std::string body = SomeBytes(64 * 1024);
+    const std::string body = SomeBytes(std::size_t{64} * 1024);
     LocalHttpServer server{"/clip.mp4", "video/mp4", body};
     PrivateHome home;
     TempDir root;

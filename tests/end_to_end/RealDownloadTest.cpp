@@ -21,7 +21,7 @@ std::string Times(const std::string& piece, int count)
 
 TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
 {
-    const std::string body = SomeBytes(300 * 1024);
+    const std::string body = SomeBytes(std::size_t{300} * 1024);
     LocalHttpServer server("/sample%20clip.mp4", "video/mp4", body);
     PrivateHome home;
     // The real downloader from the system; only the file manager is a stand-in.
@@ -58,7 +58,7 @@ TEST_F(RealDownload, ShortensATitleTooLongForAFileNameAndKeepsOneThatFits)
         {"a title of 200 bytes stays whole", "/ab" + Times(kanjiEncoded, 66) + ".mp4",
          "ab" + Times(kanji, 66) + ".mp4"},
     };
-    const std::string body = SomeBytes(32 * 1024);
+    const std::string body = SomeBytes(std::size_t{32} * 1024);
     PrivateHome home;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +92,8 @@ TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
 
 TEST_F(RealDownload, ReportsTheWholeReasonWhenTheServerStopsHalfway)
 {
-    LocalHttpServer server("/sample.mp4", "video/mp4", SomeBytes(128 * 1024), LocalHttpServer::Delivery::HalfThenClose);
+    LocalHttpServer server("/sample.mp4", "video/mp4", SomeBytes(std::size_t{128} * 1024),
+                           LocalHttpServer::Delivery::HalfThenClose);
     PrivateHome home;
     TempDir root;
     SetFolder(root.Path());

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-typedef struct _XDisplay Display;
+// Xlib's own name for its display, declared here so that this header does not bring in Xlib's macros.
+typedef struct _XDisplay Display;  // NOLINT(bugprone-reserved-identifier)
 
 struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -54,7 +54,7 @@ TEST(ErrorTail, CutsLongLinesWithoutSplittingACharacter)
     const std::string prefix = "ERROR: ";
     // Ends so that a two-byte letter straddles the limit.
     std::string line = prefix + std::string(ErrorTail::MaxLineBytes - prefix.size() - 1, 'x') + "\xc3\xa9" + "more";
-    line += std::string(10 * 1024 * 1024, 'y') + "\n";
+    line += std::string(std::size_t{10} * 1024 * 1024, 'y') + "\n";
     tail.Feed(line.data(), line.size());
     tail.Finish();
     EXPECT_EQ(tail.LastErrorLine(), prefix + std::string(ErrorTail::MaxLineBytes - prefix.size() - 1, 'x'));

@@ -139,11 +139,12 @@ TEST(EndingSignals, ActAsBeforeOutsideADownloadAndAnIgnoredOneStaysIgnored)
     TempDir workingFolder;
     const pid_t program = fork();
     if (program == 0) {
-        signal(SIGHUP, SIG_IGN);  // as nohup leaves it
+        if (signal(SIGHUP, SIG_IGN) == SIG_ERR)  // as nohup leaves it
+            _exit(4);
         platform::DownloaderStop stop;
         RunFoundDownloader(workingFolder, stop);
-        raise(SIGHUP);
-        raise(SIGTERM);
+        if (raise(SIGHUP) != 0 || raise(SIGTERM) != 0)
+            _exit(4);
         _exit(3);
     }
     int status = 0;
