@@ -31,7 +31,8 @@ DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder&)
     // its name changes meanwhile; other users may not follow it. Without /proc it leads nowhere.
     if (error_ == 0) {
         templateFolder_ = DescriptorPath(handle_);
-        struct stat opened {}, reached {};
+        struct stat opened {};
+        struct stat reached {};
         if (fstat(handle_, &opened) != 0 || stat(ToBytes(templateFolder_).c_str(), &reached) != 0)
             error_ = errno;
         else if (opened.st_dev != reached.st_dev || opened.st_ino != reached.st_ino)

@@ -20,7 +20,8 @@ void CleanUpOnEnding()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        std::atexit(OnExit);
+        // Without the exit's own cleanup the signal handlers and the watchdog still clean up.
+        (void)std::atexit(OnExit);
         struct sigaction handler {};
         handler.sa_handler = OnEndingSignal;
         sigemptyset(&handler.sa_mask);
@@ -54,6 +55,6 @@ void EndingsEndTheDownloader::Ended() { SetGroupToEnd(0); }
 // children itself, so that how they ended could never be learned.
 void platform::SetUpAtStartUp()
 {
-    signal(SIGCHLD, SIG_DFL);
+    (void)signal(SIGCHLD, SIG_DFL);  // a valid signal: cannot fail
     posix::CleanUpWhenDisplayIsLost();
 }

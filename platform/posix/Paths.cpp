@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -23,8 +24,14 @@ std::string HomeFolderBytes()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
-    const passwd* user = getpwuid(getuid());
-    return user && user->pw_dir ? user->pw_dir : "";
+    // The reentrant form: the download's worker thread asks too.
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* user = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &user) != 0 || !user || !user->pw_dir)
+        return "";
+    return user->pw_dir;
 }
 
 int AbsolutePath(const wxString& path, std::string& absolute)
@@ -122,7 +129,8 @@ bool SameFolder(const wxString& first, const wxString& second)
     std::string a, b;
     if (AbsolutePath(first, a) != 0 || AbsolutePath(second, b) != 0)
         return false;
-    struct stat infoA {}, infoB {};
+    struct stat infoA {};
+    struct stat infoB {};
     if (stat(a.c_str(), &infoA) == 0 && stat(b.c_str(), &infoB) == 0)
         return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
     return ResolvedPath(a) == ResolvedPath(b);

@@ -134,8 +134,10 @@ void CleanUpForEnding()
 
 void EndAsTheSignalAsks(int signalNumber)
 {
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
+    // Where the default cannot be put back or the signal not raised, the program still ends, with
+    // the status a shell gives a program ended by that signal.
+    if (signal(signalNumber, SIG_DFL) == SIG_ERR || raise(signalNumber) != 0)
+        _exit(128 + signalNumber);
 }
 
 extern "C" void OnEndingSignal(int signalNumber)

@@ -175,13 +175,13 @@ void BecomeWatchdog(const WatchdogSetup& setup)
     // The endings that reach the whole group (Ctrl-C, a hang-up) are the program's to act on; this
     // process acts when the program has gone, whichever way it went.
     for (int signalNumber : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE})
-        signal(signalNumber, SIG_IGN);
+        (void)signal(signalNumber, SIG_IGN);  // a valid signal: cannot fail
     int keep[] = {setup.outputFd, setup.errorsFd, setup.lifelineFd, setup.reportFd};
     SortAscending(keep, 4);
     CloseAllBut(keep, 4);
     sigset_t none;
     sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    (void)pthread_sigmask(SIG_SETMASK, &none, nullptr);  // cannot fail with a valid set
     // What the downloader starts and leaves (a descendant that made a session of its own) comes to
     // this process when its parent ends, not to the system's first process.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -289,7 +289,10 @@ void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int e
     CloseAllBut(keep, 1);
     sigset_t none;
     sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (const int error = pthread_sigmask(SIG_SETMASK, &none, nullptr); error != 0) {
+        errno = error;
+        fail();
+    }
     execve(argv[0], argv, environ);
     fail();
     _exit(127);
