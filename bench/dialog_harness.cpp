@@ -87,8 +87,8 @@ int main(int argc, char** argv)
         for (char& c : messages)
             if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
                 c = ' ';
-        std::printf("{\"wall\": %.6f, \"cpu\": %.6f, \"peak_increase_kib\": %ld, \"messages\": \"%s\"}\n",
-                    wall.count(), cpu, peakIncrease, messages.c_str());
+        std::printf("{\"wall\": %.6f, \"cpu\": %.6f, \"peak_increase_kib\": %ld, \"messages\": \"%s\"}\n", wall.count(),
+                    cpu, peakIncrease, messages.c_str());
     }
     // The figures are this program's whole output: one that could not be written fails the run.
     const bool written = std::fflush(stdout) == 0;

@@ -30,7 +30,9 @@ long WindowPid(Display* display, Window window)
     unsigned char* data = nullptr;
     long pid = -1;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
-                           &data) == Success && data && count == 1)
+                           &data)
+            == Success
+        && data && count == 1)
         pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     if (data)
         XFree(data);

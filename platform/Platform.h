@@ -56,13 +56,13 @@ constexpr int DeepestFolderRemoved = 32;
 // question such as --version.
 struct ProcessOutcome {
     bool started = false;
-    LaunchFailure launchFailure;  // set when !started
-    FolderFailure folderFailure;  // set when !started because of a folder, not the downloader
-    bool exitedNormally = false;  // false: ended by a signal
-    int exitStatus = 0;           // when exitedNormally
-    int signalNumber = 0;         // when !exitedNormally and its end is known
-    int endUnknownBecause = 0;    // the error that kept its end from being learned: a failure
-    std::string lastErrorLine;    // last standard-error line that starts with "ERROR:"
+    LaunchFailure launchFailure;        // set when !started
+    FolderFailure folderFailure;        // set when !started because of a folder, not the downloader
+    bool exitedNormally = false;        // false: ended by a signal
+    int exitStatus = 0;                 // when exitedNormally
+    int signalNumber = 0;               // when !exitedNormally and its end is known
+    int endUnknownBecause = 0;          // the error that kept its end from being learned: a failure
+    std::string lastErrorLine;          // last standard-error line that starts with "ERROR:"
     std::string lastStandardErrorLine;  // last non-blank standard-error line
     std::string firstOutputLine;        // first non-blank standard-output line
 };
@@ -186,7 +186,7 @@ public:
     int Rename(const wxString& from, const wxString& to) const;
 
 private:
-    wxString folder_;          // on Windows: the whole folder
+    wxString folder_;  // on Windows: the whole folder
     wxString templateFolder_;
     int error_ = 0;
     int handle_ = -1;  // on Linux: the descriptor held on the folder

@@ -14,9 +14,9 @@ namespace platform {
 enum class Candidate { Missing, Runnable, NotRunnable };
 
 struct ProgramSearchResult {
-    wxString path;                 // empty when nothing runnable was found
-    wxString name;                 // the name it was found by, without the system's suffix
-    bool sawNotRunnable = false;   // a match was there but could not be run
+    wxString path;                // empty when nothing runnable was found
+    wxString name;                // the name it was found by, without the system's suffix
+    bool sawNotRunnable = false;  // a match was there but could not be run
 };
 
 // The absolute entries of a search-path list, in order; empty and relative entries (which would

@@ -58,8 +58,8 @@ bool IsDirectionControl(wxUniChar c)
 bool IsFormatCharacter(wxUniChar c)
 {
     const auto code = c.GetValue();
-    return code == 0x00AD || (code >= 0x0600 && code <= 0x0605) || code == 0x061C || code == 0x06DD
-           || code == 0x070F || code == 0x08E2 || code == 0x180E || (code >= 0x200B && code <= 0x200F)
+    return code == 0x00AD || (code >= 0x0600 && code <= 0x0605) || code == 0x061C || code == 0x06DD || code == 0x070F
+           || code == 0x08E2 || code == 0x180E || (code >= 0x200B && code <= 0x200F)
            || (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064)
            || (code >= 0x2066 && code <= 0x206F) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB)
            || code == 0x110BD || code == 0x110CD || (code >= 0x13430 && code <= 0x13438)
@@ -98,7 +98,8 @@ wxString ShownFaithfully(const wxString& text)
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
-    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
 
@@ -369,14 +370,35 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
     const std::string reason = ReasonLine(outcome);
     // As Python words the system's errors on Linux and on Windows.
     static const char* const systemsReasons[] = {
-        "[Errno 13]",       "[Errno 17]",           "[Errno 28]",        "[Errno 30]",      "[Errno 36]",
-        "[Errno 122]",      "[WinError 5]",         "[WinError 80]",     "[WinError 112]",  "[WinError 183]",
-        "[WinError 206]",   "Permission denied",    "File exists",       "No space left",   "Read-only file system",
-        "File name too long", "Disk quota exceeded",
+        "[Errno 13]",
+        "[Errno 17]",
+        "[Errno 28]",
+        "[Errno 30]",
+        "[Errno 36]",
+        "[Errno 122]",
+        "[WinError 5]",
+        "[WinError 80]",
+        "[WinError 112]",
+        "[WinError 183]",
+        "[WinError 206]",
+        "Permission denied",
+        "File exists",
+        "No space left",
+        "Read-only file system",
+        "File name too long",
+        "Disk quota exceeded",
         // A folder removed meanwhile, a file where a folder should be, a link loop, a failing disk;
         // on Windows a drive that does not exist or a device's name such as CON.
-        "[Errno 1]", "[Errno 2]", "[Errno 5]", "[Errno 20]", "[Errno 40]", "[WinError 3]",
-        "Operation not permitted", "Input/output error", "Not a directory", "Too many levels of symbolic links",
+        "[Errno 1]",
+        "[Errno 2]",
+        "[Errno 5]",
+        "[Errno 20]",
+        "[Errno 40]",
+        "[WinError 3]",
+        "Operation not permitted",
+        "Input/output error",
+        "Not a directory",
+        "Too many levels of symbolic links",
     };
     for (const char* text : systemsReasons)
         if (reason.find(text) != std::string::npos)

@@ -89,8 +89,9 @@ std::vector<RenamedSettingsFile> RenameSettingsFiles(const platform::DownloadFol
                                                      const SettingsFilesBefore& before, const wxString& downloaderName,
                                                      const wxString& listFile)
 {
-    const std::vector<wxString> listed =
-        downloaderName == wxT("yt-dlp") ? FilesListedIn(ReadWholeFile(listFile), held.TemplateFolder()) : before.names;
+    const std::vector<wxString> listed = downloaderName == wxT("yt-dlp")
+                                             ? FilesListedIn(ReadWholeFile(listFile), held.TemplateFolder())
+                                             : before.names;
     std::vector<RenamedSettingsFile> renamed;
     for (std::size_t i = 0; i < before.names.size(); ++i) {
         const wxString& name = before.names[i];
@@ -169,8 +170,8 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     for (wxString& option : platform::DownloaderOutputOptions())
         options.push_back(std::move(option));
     result.folder = folder;
-    result.outcome =
-        RunInPrivateFolder(downloader, options, folder, address, stop, result.renamedSettingsFiles, result.leftBehind);
+    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop, result.renamedSettingsFiles,
+                                        result.leftBehind);
 
     // Only a failure that a newer downloader might mend pays for the question, which takes the
     // downloader as long to answer as it takes to start.
@@ -178,7 +179,8 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
         options.push_back(wxT("--version"));
         platform::PrivateFolder workingFolder;
         if (workingFolder.Made()) {
-            result.printedVersion = platform::RunDownloader(downloader, options, workingFolder.Path(), stop).firstOutputLine;
+            result.printedVersion = platform::RunDownloader(downloader, options, workingFolder.Path(), stop)
+                                        .firstOutputLine;
             if (auto left = workingFolder.Remove(); left && !result.leftBehind)
                 result.leftBehind = left;
         }

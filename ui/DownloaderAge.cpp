@@ -34,18 +34,30 @@ wxString CountInWords(int count)
     // TRANSLATORS: This and the next ten: how many months or years old a program is, in "more than
     // %2$s years old" below. Write each as your language writes it there: in words, in the
     // grammatical form that sentence needs, or in digits.
-    case 2: return wxGETTEXT_IN_CONTEXT("months or years", "two");
-    case 3: return wxGETTEXT_IN_CONTEXT("months or years", "three");
-    case 4: return wxGETTEXT_IN_CONTEXT("months or years", "four");
-    case 5: return wxGETTEXT_IN_CONTEXT("months or years", "five");
-    case 6: return wxGETTEXT_IN_CONTEXT("months or years", "six");
-    case 7: return wxGETTEXT_IN_CONTEXT("months or years", "seven");
-    case 8: return wxGETTEXT_IN_CONTEXT("months or years", "eight");
-    case 9: return wxGETTEXT_IN_CONTEXT("months or years", "nine");
-    case 10: return wxGETTEXT_IN_CONTEXT("months or years", "ten");
-    case 11: return wxGETTEXT_IN_CONTEXT("months or years", "eleven");
-    case 12: return wxGETTEXT_IN_CONTEXT("months or years", "twelve");
-    default: return wxString::Format(wxT("%d"), count);
+    case 2:
+        return wxGETTEXT_IN_CONTEXT("months or years", "two");
+    case 3:
+        return wxGETTEXT_IN_CONTEXT("months or years", "three");
+    case 4:
+        return wxGETTEXT_IN_CONTEXT("months or years", "four");
+    case 5:
+        return wxGETTEXT_IN_CONTEXT("months or years", "five");
+    case 6:
+        return wxGETTEXT_IN_CONTEXT("months or years", "six");
+    case 7:
+        return wxGETTEXT_IN_CONTEXT("months or years", "seven");
+    case 8:
+        return wxGETTEXT_IN_CONTEXT("months or years", "eight");
+    case 9:
+        return wxGETTEXT_IN_CONTEXT("months or years", "nine");
+    case 10:
+        return wxGETTEXT_IN_CONTEXT("months or years", "ten");
+    case 11:
+        return wxGETTEXT_IN_CONTEXT("months or years", "eleven");
+    case 12:
+        return wxGETTEXT_IN_CONTEXT("months or years", "twelve");
+    default:
+        return wxString::Format(wxT("%d"), count);
     }
 }
 
@@ -121,7 +133,8 @@ std::optional<DownloaderRelease> ParseDownloaderVersion(const std::string& print
     const auto wxMonth = static_cast<wxDateTime::Month>(month - 1);
     if (day < 1 || day > wxDateTime::GetNumberOfDays(wxMonth, year))
         return std::nullopt;
-    return DownloaderRelease{wxString::FromUTF8(word), wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year)};
+    return DownloaderRelease{wxString::FromUTF8(word),
+                             wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year)};
 }
 
 std::optional<int> MonthsOld(const wxDateTime& released, const wxDateTime& today)

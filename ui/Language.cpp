@@ -72,7 +72,8 @@ wxString UseTheSystemsLanguage(const wxString& ownCatalogues)
         translations->SetLanguage(english);
 
     const wxLanguageInfo* info = language.empty() ? nullptr : wxUILocale::FindLanguageInfo(language);
-    chosenDirection = info && info->LayoutDirection == wxLayout_RightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight;
+    chosenDirection = info && info->LayoutDirection == wxLayout_RightToLeft ? wxLayout_RightToLeft
+                                                                            : wxLayout_LeftToRight;
     platform::UseLanguageForSystemTexts(language, chosenDirection);
     return language;
 }

@@ -20,7 +20,10 @@ double LayoutScale(double displayScale, int textHeight)
     return std::max(displayScale, static_cast<double>(textHeight) / LaidOutTextHeight);
 }
 
-wxSize Scaled(const wxSize& laidOut, double scale) { return wxSize(Scaled(laidOut.x, scale), Scaled(laidOut.y, scale)); }
+wxSize Scaled(const wxSize& laidOut, double scale)
+{
+    return wxSize(Scaled(laidOut.x, scale), Scaled(laidOut.y, scale));
+}
 
 int Scaled(int laidOut, double scale) { return static_cast<int>(std::lround(laidOut * scale)); }
 

@@ -106,7 +106,8 @@ void WrapParagraph(const wxString& paragraph, MeasuredWidths& widths, int maxWid
 
 wxString FitForMessageBox(const wxString& text)
 {
-    return FitForMessageBox(text, [](const wxString& character) { return Columns(character); }, MessageLineColumns);
+    return FitForMessageBox(
+        text, [](const wxString& character) { return Columns(character); }, MessageLineColumns);
 }
 
 namespace {

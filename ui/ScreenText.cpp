@@ -20,8 +20,9 @@ wxString FitForScreen(const wxString& text)
     wxScreenDC dc;
     dc.SetFont(font);
     const int shownOn = top ? wxDisplay::GetFromWindow(top) : wxNOT_FOUND;
-    const int screenWidth = wxDisplay(shownOn == wxNOT_FOUND ? 0u : static_cast<unsigned>(shownOn)).GetClientArea().width;
+    const int screenWidth =
+        wxDisplay(shownOn == wxNOT_FOUND ? 0u : static_cast<unsigned>(shownOn)).GetClientArea().width;
     const int maxWidth = std::min(MessageLineColumns * dc.GetCharWidth(), screenWidth / 2);
-    return FitForMessageBox(text, [&dc](const wxString& character) { return dc.GetTextExtent(character).x; },
-                            maxWidth);
+    return FitForMessageBox(
+        text, [&dc](const wxString& character) { return dc.GetTextExtent(character).x; }, maxWidth);
 }

@@ -105,8 +105,8 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     SetIcons(platform::ApplicationIcons());
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
 
-    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                             wxDefaultValidator, wxT("ID_TEXTCTRL1"));
+    UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                             wxT("ID_TEXTCTRL1"));
     // A hint, not text: what the user types or pastes is the whole address.
     // TRANSLATORS: Shown inside the empty field where the user types or pastes the address of the
     // web page whose media is to be downloaded; also the field's name for screen readers.
@@ -127,14 +127,13 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     // the download has ended. The letter after "&" is typed with Alt to tick it; choose one that the
     // Download button's label does not use.
     OpenFolderCheckBox = new wxCheckBox(this, ID_CHECKBOX1, _("&Open Containing folder after download"),
-                                        wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                        wxT("ID_CHECKBOX1"));
+                                        wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, wxT("ID_CHECKBOX1"));
     OpenFolderCheckBox->SetValue(false);
     LayoutGrid->Add(OpenFolderCheckBox, wxGBPosition(5, 0), wxDefaultSpan, CellFlags);
 
     FolderPicker = new wxDirPickerCtrl(this, ID_DIRPICKERCTRL1, wxEmptyString, wxEmptyString, wxDefaultPosition,
-                                       wxDefaultSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
-                                       wxDefaultValidator, wxT("ID_DIRPICKERCTRL1"));
+                                       wxDefaultSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST, wxDefaultValidator,
+                                       wxT("ID_DIRPICKERCTRL1"));
     // The toolkit holds a folder's path to 512 characters; the system allows longer ones.
     FolderPicker->GetTextCtrl()->SetMaxLength(0);
     LayoutGrid->Add(FolderPicker, wxGBPosition(2, 0), wxDefaultSpan, CellFlags);
@@ -215,8 +214,7 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
 {
     // The field's text as typed or pasted: the picker's own path has been through wxFileName, which
     // takes a pasted "C:\My Videos" with its quotes for a relative folder and drops the colon.
-    const wxString folder =
-        platform::WithoutSurroundingQuotes(TrimmedField(FolderPicker->GetTextCtrl()->GetValue()));
+    const wxString folder = platform::WithoutSurroundingQuotes(TrimmedField(FolderPicker->GetTextCtrl()->GetValue()));
     const wxString address = TrimmedField(UrlText->GetValue());
     if (const auto problem = CheckDownloadInput(folder, address)) {
         ShowError(*problem);

@@ -53,7 +53,8 @@ bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
         return false;
     for (const wxString& folder : folders) {
         struct stat other {};
-        if (stat(ToBytes(folder).c_str(), &other) == 0 && other.st_dev == opened.st_dev && other.st_ino == opened.st_ino)
+        if (stat(ToBytes(folder).c_str(), &other) == 0 && other.st_dev == opened.st_dev
+            && other.st_ino == opened.st_ino)
             return true;
     }
     return false;

@@ -65,8 +65,8 @@ private:
 
 bool OpenFolder(const wxString& folder, LaunchFailure& failure)
 {
-    const ProgramSearchResult opener =
-        SearchFolders(SearchPathDirectories(), FileManagerOpenerName, wxString(), PathSeparator, Probe);
+    const ProgramSearchResult opener = SearchFolders(SearchPathDirectories(), FileManagerOpenerName, wxString(),
+                                                     PathSeparator, Probe);
     if (opener.path.empty()) {
         failure = {FileManagerOpenerName, NotFoundError(opener)};
         return false;

@@ -91,8 +91,8 @@ public:
         Pipe lifeline, report;
         if (!lifeline.Open() || !report.Open())
             return errno;
-        const WatchdogSetup setup{pointers.data(), folder.c_str(), outputFd, errorsFd, lifeline.read.Get(),
-                                  report.write.Get()};
+        const WatchdogSetup setup{pointers.data(), folder.c_str(),      outputFd,
+                                  errorsFd,        lifeline.read.Get(), report.write.Get()};
         // No handler of this program may run in the child.
         sigset_t all, saved;
         sigfillset(&all);

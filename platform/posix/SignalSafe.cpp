@@ -46,7 +46,8 @@ namespace {
 
 std::uint64_t Packed(pid_t group, int signalNumber)
 {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32) | static_cast<std::uint32_t>(signalNumber);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32)
+           | static_cast<std::uint32_t>(signalNumber);
 }
 pid_t GroupOf(std::uint64_t state) { return static_cast<pid_t>(static_cast<std::uint32_t>(state >> 32)); }
 int SignalOf(std::uint64_t state) { return static_cast<int>(static_cast<std::uint32_t>(state)); }

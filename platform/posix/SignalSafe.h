@@ -94,7 +94,7 @@ struct WatchdogSetup {
 // the kernel with `parent`, inside `folder`, with its output into the two descriptors, every signal
 // at its default and no other descriptor of this program's. Writes errno to `reportFd` and exits
 // when anything fails.
-[[noreturn]] void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd,
-                                   int reportFd, pid_t parent);
+[[noreturn]] void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd, int reportFd,
+                                   pid_t parent);
 
 }  // namespace platform::posix

@@ -266,8 +266,7 @@ void BecomeWatchdog(const WatchdogSetup& setup)
     _exit(0);
 }
 
-void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd, int reportFd,
-                      pid_t parent)
+void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd, int reportFd, pid_t parent)
 {
     auto fail = [reportFd] {
         const int error = errno;

@@ -23,10 +23,7 @@ const wxChar PathSeparator = wxT('\\');
 
 bool IsSlash(wxChar c) { return c == wxT('\\') || c == wxT('/'); }
 
-bool HasDrive(const wxString& path)
-{
-    return path.length() >= 2 && path[1] == wxT(':') && wxIsalpha(path[0]);
-}
+bool HasDrive(const wxString& path) { return path.length() >= 2 && path[1] == wxT(':') && wxIsalpha(path[0]); }
 
 // "C:\..." or a UNC path "\\server\share\...": nothing to resolve.
 bool IsFullyQualified(const wxString& path)
@@ -223,8 +220,8 @@ wxString ResolvedPath(const wxString& folder)
         if (handle.IsOpen()) {
             const DWORD finalSize = GetFinalPathNameByHandleW(handle.Get(), nullptr, 0, VOLUME_NAME_DOS);
             std::wstring finalPath(finalSize, L'\0');
-            const DWORD finalLength =
-                GetFinalPathNameByHandleW(handle.Get(), finalPath.data(), finalSize, VOLUME_NAME_DOS);
+            const DWORD finalLength = GetFinalPathNameByHandleW(handle.Get(), finalPath.data(), finalSize,
+                                                                VOLUME_NAME_DOS);
             if (finalLength > 0 && finalLength < finalSize)
                 return rest.empty() ? wxString(finalPath.c_str(), finalLength)
                                     : JoinPath(wxString(finalPath.c_str(), finalLength), rest);

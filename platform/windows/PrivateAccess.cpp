@@ -41,8 +41,7 @@ PrivateAccess::PrivateAccess()
     if (user.empty())
         return;
     // "P": protected; each entry full access (FA), passed on to files and folders inside (OICI).
-    const std::wstring list =
-        L"D:P(A;OICI;FA;;;" + user + L")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+    const std::wstring list = L"D:P(A;OICI;FA;;;" + user + L")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(list.c_str(), SDDL_REVISION_1, &descriptor_, nullptr)) {
         error_ = GetLastError();
         descriptor_ = nullptr;

@@ -122,8 +122,8 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     if (!output.Open() || !errors.Open())
         return failed(GetLastError());
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
-                             0, nullptr));
+    Handle input(
+        CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr));
     if (!input.IsOpen())
         return failed(GetLastError());
     // Everything the downloader starts stays in its job: a stop ends them all, and so does the end of

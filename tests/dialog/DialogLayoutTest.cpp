@@ -34,8 +34,9 @@ TEST_F(DialogLayout, OpensWithItsTitleAndInitialValues)
     EXPECT_EQ(dialog->DownloadButton->GetLabelText(), "Download");
     EXPECT_EQ(dialog->ProgressGauge->GetRange(), 100);
     EXPECT_EQ(dialog->ProgressGauge->GetValue(), 0);
-    for (wxWindow* control : std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
-                                                              dialog->OpenFolderCheckBox, dialog->ProgressGauge}) {
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
+                                          dialog->OpenFolderCheckBox, dialog->ProgressGauge}) {
         SCOPED_TRACE(control->GetName().utf8_string());
         EXPECT_TRUE(control->IsShown());
         EXPECT_TRUE(control->IsEnabled());
@@ -45,8 +46,8 @@ TEST_F(DialogLayout, OpensWithItsTitleAndInitialValues)
 TEST_F(DialogLayout, NamesEachControlAfterItsDistinctIdentifier)
 {
     const std::pair<wxWindowID, const char*> controls[] = {
-        {quillonDialog::ID_TEXTCTRL1, "ID_TEXTCTRL1"},   {quillonDialog::ID_BUTTON1, "ID_BUTTON1"},
-        {quillonDialog::ID_CHECKBOX1, "ID_CHECKBOX1"},   {quillonDialog::ID_DIRPICKERCTRL1, "ID_DIRPICKERCTRL1"},
+        {quillonDialog::ID_TEXTCTRL1, "ID_TEXTCTRL1"}, {quillonDialog::ID_BUTTON1, "ID_BUTTON1"},
+        {quillonDialog::ID_CHECKBOX1, "ID_CHECKBOX1"}, {quillonDialog::ID_DIRPICKERCTRL1, "ID_DIRPICKERCTRL1"},
         {quillonDialog::ID_GAUGE1, "ID_GAUGE1"},
     };
     std::set<wxWindowID> distinct;
@@ -91,8 +92,8 @@ TEST_F(DialogLayout, EachFieldIsTallEnoughForItsText)
     for (wxTextCtrl* field : {dialog->UrlText, dialog->FolderPicker->GetTextCtrl()}) {
         SCOPED_TRACE(field->GetName().utf8_string());
         const int textHeight = field->GetTextExtent(wxString::FromUTF8("\xc3\x85\xc3\x89gjpqy")).y;
-        EXPECT_GE(field->GetSize().y, textHeight + 8) << "a line of text (" << textHeight
-                                                       << " pixels) and a frame above and below it";
+        EXPECT_GE(field->GetSize().y, textHeight + 8)
+            << "a line of text (" << textHeight << " pixels) and a frame above and below it";
     }
 }
 

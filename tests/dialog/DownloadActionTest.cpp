@@ -35,13 +35,12 @@ TEST_F(DownloadAction, HandsTheFolderAndAddressToTheDownloaderUnchanged)
 {
     TempDir root;
     const std::string folders[] = {
-        root.MakeFolder("My Videos"),
-        root.MakeFolder("100% \"real\" it's back\\slash"),
-        root.MakeFolder("%(id)s"),
-        root.MakeFolder("z\xc3\xb6\xc3\xab \xe8\xa7\x86\xe9\xa2\x91"),
+        root.MakeFolder("My Videos"),   root.MakeFolder("100% \"real\" it's back\\slash"),
+        root.MakeFolder("%(id)s"),      root.MakeFolder("z\xc3\xb6\xc3\xab \xe8\xa7\x86\xe9\xa2\x91"),
         root.Path() + "/not yet there",  // typed, not chosen: passed on all the same
     };
-    const std::string addresses[] = {"abcd", "a  b", "--exec=touch pwned", "https://example.org/a b?x='1'&y=\"2\" $(id)"};
+    const std::string addresses[] = {"abcd", "a  b", "--exec=touch pwned",
+                                     "https://example.org/a b?x='1'&y=\"2\" $(id)"};
     for (const std::string& folder : folders) {
         for (const std::string& address : addresses) {
             SCOPED_TRACE(folder + " | " + address);
@@ -77,7 +76,8 @@ TEST_F(DownloadAction, HandsARelativeFolderOverByDescriptorSoItIsNeverReadAsATem
     SetAddress("abcd");
     ClickDownload();
     ExpectDownloaderGot(standIns, root.Path() + "/subtitle:x", "abcd");
-    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700"})) << "no link left in the private folder";
+    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700"}))
+        << "no link left in the private folder";
 }
 
 TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterASuccessfulDownload)
@@ -125,7 +125,8 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         std::size_t standardOutputBytes = 0;
     };
     const Case cases[] = {
-        {"error line", 1, 0, "[generic] x\nERROR: Unsupported URL: abcd\n", "Download failed: ERROR: Unsupported URL: abcd"},
+        {"error line", 1, 0, "[generic] x\nERROR: Unsupported URL: abcd\n",
+         "Download failed: ERROR: Unsupported URL: abcd"},
         {"other line", 2, 0, "usage: youtube-dl [OPTIONS] URL\n", "Download failed: usage: youtube-dl [OPTIONS] URL"},
         {"silent", 5, 0, "", "Download failed: the downloader ended with exit status 5"},
         {"killed", 0, SIGKILL, "", "Download failed: the downloader was stopped by signal 9"},

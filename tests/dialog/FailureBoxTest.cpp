@@ -35,8 +35,9 @@ TEST_F(FailureBoxes, NameWhatCouldNotBePreparedAndNothingRuns)
          "Error: Could not make a private folder for the downloader in the temporary folder '" + root.Path()
              + "/none' (error 2: No such file or directory)"},
         {root.Path(), everyones,
-         "Error: The temporary folder '" + everyones + "' is not safe to download through: other users may rename "
-             "what is in it. Set TMPDIR to a folder that only you can change."},
+         "Error: The temporary folder '" + everyones
+             + "' is not safe to download through: other users may rename "
+               "what is in it. Set TMPDIR to a folder that only you can change."},
     };
     dialog->OpenFolderCheckBox->SetValue(true);
     for (const auto& c : cases) {
@@ -61,17 +62,18 @@ TEST_F(FailureBoxes, RefuseTheDownloadersSettingsFoldersHoweverTheyAreNamed)
     TempDir root;
     std::filesystem::create_directory_symlink(config, root.Path() + "/settings");
     WorkingFolder inRoot(root.Path());
-    for (const std::string& folder : {config, config + "/", config + "/yt-dlp", config + "/youtube-dl",
-                                      root.Path() + "/settings/yt-dlp", std::string("settings/./youtube-dl/"),
-                                      std::string("/etc")}) {
+    for (const std::string& folder :
+         {config, config + "/", config + "/yt-dlp", config + "/youtube-dl", root.Path() + "/settings/yt-dlp",
+          std::string("settings/./youtube-dl/"), std::string("/etc")}) {
         SCOPED_TRACE(folder);
         SetFolder(folder);
         SetAddress("abcd");
         messageBoxes.Clear();
         ClickDownload();
         EXPECT_EQ(messageBoxes.Texts(),
-                  std::vector<std::string>{"Error: Please choose another folder: the downloader reads its settings from \""
-                                           + folder + "\", and a download there could change them."});
+                  std::vector<std::string>{
+                      "Error: Please choose another folder: the downloader reads its settings from \"" + folder
+                      + "\", and a download there could change them."});
     }
     EXPECT_FALSE(standIns.DownloaderRan());
     EXPECT_FALSE(std::filesystem::exists(config + "/yt-dlp")) << "not even made";
@@ -91,8 +93,10 @@ TEST_F(FailureBoxes, ShowTheUsersFolderInTheDownloadersReasonAndOpenNothing)
     ClickDownload();
     Settle(300);
     EXPECT_EQ(messageBoxes.Texts(),
-              std::vector<std::string>{"Error: Download failed: ERROR: unable to open for writing: [Errno 30] Read-only "
-                                       "file system: '" + folder + "/rd.mp4.part'"});
+              std::vector<std::string>{
+                  "Error: Download failed: ERROR: unable to open for writing: [Errno 30] Read-only "
+                  "file system: '"
+                  + folder + "/rd.mp4.part'"});
     EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"downloader started", "downloader ended"}))
         << "no file manager after a failure, and no question about the downloader's age";
 }
@@ -140,8 +144,9 @@ TEST_F(FailureBoxes, NameWhatTheDownloaderLeftThatCouldNotBeRemoved)
         };
         ASSERT_EQ(messageBoxes.Texts().size(), 1u);
         EXPECT_EQ(withoutSpaces(messageBoxes.Texts()[0]),
-                  withoutSpaces("Error: Could not remove '" + path + "', which the downloader left in its working "
-                                "folder: it lies more than 32 folders deep. Please remove it yourself."));
+                  withoutSpaces("Error: Could not remove '" + path
+                                + "', which the downloader left in its working "
+                                  "folder: it lies more than 32 folders deep. Please remove it yourself."));
         std::filesystem::remove_all(temporary.Path() + "/" + left[0]);
     }
 }
@@ -154,7 +159,8 @@ TEST_F(FailureBoxes, TellAFailureAlsoWithChildEndsIgnored)
     standIns.WriteToStandardError("ERROR: unsupported URL\n");
     standIns.ExitWith(3);
     TempDir root;
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGCHLD, &ignore, &saved);
     SetFolder(root.Path());

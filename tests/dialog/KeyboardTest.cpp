@@ -102,7 +102,8 @@ TEST_F(Keyboard, AltAndTheMnemonicsReachTheButtonAndTheCheckbox)
         GTEST_SKIP() << "no window manager gives this display's windows the focus";
     wxUIActionSimulator simulator;
     simulator.Char('o', wxMOD_ALT);
-    EXPECT_TRUE(WaitUntil([this] { return dialog->OpenFolderCheckBox->IsChecked(); }, 1000)) << "Alt+O ticks the checkbox";
+    EXPECT_TRUE(WaitUntil([this] { return dialog->OpenFolderCheckBox->IsChecked(); }, 1000))
+        << "Alt+O ticks the checkbox";
     simulator.Char('d', wxMOD_ALT);
     EXPECT_TRUE(WaitUntil([&standIns] { return standIns.DownloaderRan(); }));
     EXPECT_TRUE(WaitUntil([this] { return ShowsNormalLayout(); }));

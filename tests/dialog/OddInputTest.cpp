@@ -106,8 +106,8 @@ TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
     ClickDownload();
     Settle(300);
     // The folder is made and opened before the downloader runs: a file there stops everything.
-    EXPECT_EQ(messageBoxes.Texts(), (std::vector<std::string>{"Error: Could not use the folder '" + file
-                                                               + "' (error 20: Not a directory)"}));
+    EXPECT_EQ(messageBoxes.Texts(),
+              (std::vector<std::string>{"Error: Could not use the folder '" + file + "' (error 20: Not a directory)"}));
     EXPECT_EQ(standIns.Events(), std::vector<std::string>{}) << "neither the downloader nor the file manager ran";
 }
 

@@ -66,7 +66,8 @@ TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
         SetAddress(route.served.Url());
         messageBoxes.Clear();
         ClickDownload();
-        EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{RenamedText(route.landed, route.folder, route.renamed)});
+        EXPECT_EQ(messageBoxes.Texts(),
+                  std::vector<std::string>{RenamedText(route.landed, route.folder, route.renamed)});
         EXPECT_FALSE(FileExists(route.folder + "/" + route.landed));
         EXPECT_TRUE(FileExists(route.folder + "/" + route.renamed)) << "the download itself works";
         for (const std::string& next : {elsewhere, route.folder}) {
@@ -76,7 +77,8 @@ TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
         }
         EXPECT_FALSE(FileExists(marker)) << "a downloaded settings file ran a command";
     }
-    EXPECT_EQ(FilesBelow(dollarFolder), std::vector<std::string>{"yt-dlp (downloaded).conf"}) << "nothing landed elsewhere";
+    EXPECT_EQ(FilesBelow(dollarFolder), std::vector<std::string>{"yt-dlp (downloaded).conf"})
+        << "nothing landed elsewhere";
 
     // A second one is renamed beside the first, which stays as it was.
     SetFolder(home.Path());
@@ -113,15 +115,16 @@ TEST_F(DownloaderSettings, NoRouteTakesADownloadIntoTheSettingsFolders)
     SetFolder(dotted);
     SetAddress(settingsFile.Url());
     ClickDownload();
-    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Error: Please choose another folder: the downloader reads "
-                                                             "its settings from \"" + dotted
-                                                             + "\", and a download there could change them."});
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{"Error: Please choose another folder: the downloader reads "
+                                       "its settings from \""
+                                       + dotted + "\", and a download there could change them."});
 
     // A link turned to the settings folder while the downloader starts, after every check.
     std::filesystem::create_directory_symlink(videos, home.Path() + "/dl");
     const std::string wrapper = openerOnly.Folder() + "/yt-dlp";
-    WriteWholeFile(wrapper, "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec /usr/bin/yt-dlp \"$@\"\n",
-                   true);
+    WriteWholeFile(wrapper,
+                   "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec /usr/bin/yt-dlp \"$@\"\n", true);
     SetFolder(home.Path() + "/dl");
     messageBoxes.Clear();
     ClickDownload();
@@ -144,9 +147,10 @@ TEST_F(DownloaderSettings, NoRouteTakesADownloadIntoTheSettingsFolders)
         messageBoxes.Clear();
         ClickDownload();
         EXPECT_EQ(messageBoxes.Texts(),
-                  std::vector<std::string>{"Error: The temporary folder '" + mine + "' is not safe to download through: "
-                                           "other users may rename what is in it. Set TMPDIR to a folder that only "
-                                           "you can change."});
+                  std::vector<std::string>{"Error: The temporary folder '" + mine
+                                           + "' is not safe to download through: "
+                                             "other users may rename what is in it. Set TMPDIR to a folder that only "
+                                             "you can change."});
         EXPECT_TRUE(std::filesystem::is_empty(mine));
     }
 
@@ -195,8 +199,9 @@ TEST_F(DownloaderSettings, ADownloadIntoTheDownloadersOwnSettingsFoldersIsRefuse
         messageBoxes.Clear();
         ClickDownload();
         EXPECT_EQ(messageBoxes.Texts(),
-                  std::vector<std::string>{"Error: Please choose another folder: the downloader reads its settings from \""
-                                           + route.folder + "\", and a download there could change them."});
+                  std::vector<std::string>{
+                      "Error: Please choose another folder: the downloader reads its settings from \"" + route.folder
+                      + "\", and a download there could change them."});
     }
     EXPECT_EQ(FilesBelow(config), std::vector<std::string>{}) << "nothing was downloaded into the settings folders";
     Download(root.Path(), clipServer.Url());

@@ -60,7 +60,7 @@ TEST_F(OddInputDownload, FoldersLandWhereTheUserMeansThem)
         {"~/Videos", home.Path() + "/Videos"},
         {"~", home.Path()},
         {root.Path() + "/a~/~", root.Path() + "/a~/~"},  // a '~' inside a path is part of a name
-        {"out/deeper", notText + "/out/deeper"},        // from the working folder's own name
+        {"out/deeper", notText + "/out/deeper"},         // from the working folder's own name
         {"~x", notText + "/~x"},
         // Several missing parts, '..' among them, taken as the system takes them.
         {"several/missing/../parts/100% $HOME", notText + "/several/parts/100% $HOME"},
@@ -144,7 +144,8 @@ TEST_F(OddInputDownload, OddAddressesDownloadOrAreRefusedByTheDownloaderAndNever
             ASSERT_EQ(messageBoxes.Texts().size(), 1u);
             EXPECT_PRED2(StartsWith, messageBoxes.Texts()[0], c.refusal);
             if (std::string(c.refusal).find("Download failed") != std::string::npos) {
-                EXPECT_NE(messageBoxes.Texts()[0].find("is not a valid URL"), std::string::npos) << messageBoxes.Texts()[0];
+                EXPECT_NE(messageBoxes.Texts()[0].find("is not a valid URL"), std::string::npos)
+                    << messageBoxes.Texts()[0];
             }
             EXPECT_TRUE(FilesBelow(root.Path()).empty());
         }

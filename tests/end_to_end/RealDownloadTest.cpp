@@ -36,8 +36,7 @@ TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
 
     for (const auto& box : messageBoxes.Shown())
         ADD_FAILURE() << box.caption << ": " << box.message;
-    EXPECT_EQ(FilesBelow(root.Path()),
-              std::vector<std::string>{"my %(id)s 100% \xc3\xa9t\xc3\xa9/sample clip.mp4"});
+    EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"my %(id)s 100% \xc3\xa9t\xc3\xa9/sample clip.mp4"});
     EXPECT_TRUE(ReadWholeFile(folder + "/sample clip.mp4") == body) << "the bytes differ from those served";
     ASSERT_TRUE(WaitUntil([&] { return !standIns.OpenerArguments().empty(); }));
     EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
@@ -85,7 +84,8 @@ TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
     ClickDownload();
     ASSERT_EQ(messageBoxes.Shown().size(), 1u);
     EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-    EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Download failed: ERROR: ", 0), 0u) << messageBoxes.Shown()[0].message;
+    EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Download failed: ERROR: ", 0), 0u)
+        << messageBoxes.Shown()[0].message;
     EXPECT_NE(messageBoxes.Shown()[0].message.find("404"), std::string::npos) << messageBoxes.Shown()[0].message;
     EXPECT_TRUE(FilesBelow(root.Path()).empty());
 }

@@ -196,9 +196,10 @@ TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLin
 TEST_F(InTheLanguage, EveryControlIsWholeAndInsideTheWindow)
 {
     const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
-    for (wxWindow* control : std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
-                                                              dialog->OpenFolderCheckBox, dialog->ProgressGauge,
-                                                              dialog->FolderPicker->GetPickerCtrl()}) {
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
+                                          dialog->OpenFolderCheckBox, dialog->ProgressGauge,
+                                          dialog->FolderPicker->GetPickerCtrl()}) {
         SCOPED_TRACE(control->GetName().utf8_string());
         const wxSize size = control->GetSize();
         const wxRect inDialog(dialog->ScreenToClient(control->GetScreenPosition()), size);

@@ -161,8 +161,7 @@ void DialogTest::ExpectBusyLayoutAndMovingGauge(const ScreenCapture& capture)
     EXPECT_TRUE(busyLayout);
     ASSERT_EQ(frames.size(), 3u) << "the looks happen while the downloader runs";
     for (const auto& frame : frames)
-        EXPECT_GT(std::set<std::uint32_t>(frame.begin(), frame.end()).size(), 2u)
-            << "the gauge is drawn, not blank";
+        EXPECT_GT(std::set<std::uint32_t>(frame.begin(), frame.end()).size(), 2u) << "the gauge is drawn, not blank";
     EXPECT_TRUE(frames[0] != frames[1]) << "the gauge moves";
     EXPECT_TRUE(frames[1] != frames[2]) << "the gauge keeps moving";
 }

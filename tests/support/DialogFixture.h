@@ -63,7 +63,6 @@ std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
 // by this program's descriptor, pass "<held>".
 std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, const std::string& address);
 
-
 // The pixels of a rectangle of the screen, in whatever fixed format the display gives.
 using ScreenCapture = std::function<std::vector<std::uint32_t>(const wxRect& onScreen)>;
 

@@ -17,8 +17,7 @@ LocalHttpServer::LocalHttpServer(std::string path, std::string contentType, std:
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || listen(listener_, 8) != 0
-        || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        || listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("cannot listen on 127.0.0.1");
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Serve(); });
@@ -66,8 +65,8 @@ void LocalHttpServer::Answer(int connection)
                        || requestLine.find(" " + path_ + "?") != std::string::npos;
     std::string response;
     if (found)
-        response = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType_ + "\r\nContent-Length: "
-                   + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+        response = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType_
+                   + "\r\nContent-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
     else
         response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     if (found && !head)

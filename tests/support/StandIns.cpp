@@ -55,10 +55,10 @@ printf '%s\0' "$@" > "$here/opener-args"
 echo "opener started" >> "$here/events"
 )";
 
-const char* const BehaviourVariables[] = {"STANDIN_SLEEP", "STANDIN_STDOUT_BYTES", "STANDIN_STDERR", "STANDIN_STDOUT",
-                                          "STANDIN_SIGNAL", "STANDIN_EXIT", "STANDIN_CLOSE_OUTPUT",
-                                          "STANDIN_CHILD_SLEEP", "STANDIN_VERSION", "STANDIN_WRITE_FILE",
-                                          "STANDIN_UNWRITABLE_FILE"};
+const char* const BehaviourVariables[] = {"STANDIN_SLEEP",        "STANDIN_STDOUT_BYTES",   "STANDIN_STDERR",
+                                          "STANDIN_STDOUT",       "STANDIN_SIGNAL",         "STANDIN_EXIT",
+                                          "STANDIN_CLOSE_OUTPUT", "STANDIN_CHILD_SLEEP",    "STANDIN_VERSION",
+                                          "STANDIN_WRITE_FILE",   "STANDIN_UNWRITABLE_FILE"};
 
 std::string FirstLineOf(const std::string& file)
 {
@@ -106,10 +106,7 @@ void StandIns::WriteToStandardOutput(std::size_t bytes)
 {
     setenv("STANDIN_STDOUT_BYTES", std::to_string(bytes).c_str(), 1);
 }
-void StandIns::KillItselfWith(int signalNumber)
-{
-    setenv("STANDIN_SIGNAL", std::to_string(signalNumber).c_str(), 1);
-}
+void StandIns::KillItselfWith(int signalNumber) { setenv("STANDIN_SIGNAL", std::to_string(signalNumber).c_str(), 1); }
 
 void StandIns::StartChildThatSleeps(double seconds)
 {
@@ -136,10 +133,7 @@ std::vector<std::string> StandIns::DownloaderArguments() const
 
 std::string StandIns::DownloaderFolder() const { return FirstLineOf(Folder() + "/downloader-folder"); }
 
-std::vector<std::string> StandIns::VersionArguments() const
-{
-    return ReadRecords(Folder() + "/version-args", '\0');
-}
+std::vector<std::string> StandIns::VersionArguments() const { return ReadRecords(Folder() + "/version-args", '\0'); }
 
 std::string StandIns::VersionFolder() const { return FirstLineOf(Folder() + "/version-folder"); }
 
@@ -162,10 +156,7 @@ pid_t StandIns::DownloaderProcess() const { return ProcessIn(Folder() + "/downlo
 
 pid_t StandIns::ChildProcess() const { return ProcessIn(Folder() + "/child-pid"); }
 
-std::vector<std::string> StandIns::OpenerArguments() const
-{
-    return ReadRecords(Folder() + "/opener-args", '\0');
-}
+std::vector<std::string> StandIns::OpenerArguments() const { return ReadRecords(Folder() + "/opener-args", '\0'); }
 
 std::vector<std::string> StandIns::Events() const { return ReadRecords(Folder() + "/events", '\n'); }
 

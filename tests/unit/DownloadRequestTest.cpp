@@ -37,7 +37,7 @@ TEST(CheckDownloadInput, ReportsTheFolderFirstThenAShortAddress)
         {"/tmp", "URL", "Please enter URL"},  // the field's initial text
         {"/tmp", "abc", "Please enter URL"},
         {"/tmp", "abcd", nullptr},
-        {"/tmp", "    ", nullptr},                           // four spaces pass: the address is not parsed
+        {"/tmp", "    ", nullptr},                                 // four spaces pass: the address is not parsed
         {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9", "Please enter URL"},  // three letters, six bytes
         {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", nullptr},
         {" ", "abcd", nullptr},  // a folder is not trimmed
@@ -66,7 +66,8 @@ TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddr
         {"/data/100% real", "abcd", "/data/100%% real/%(title)s.%(ext)s"},
         {"/data/%(id)s", "abcd", "/data/%%(id)s/%(title)s.%(ext)s"},
         {"/data/%%", "abcd", "/data/%%%%/%(title)s.%(ext)s"},
-        {"/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91", "abcd", "/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91/%(title)s.%(ext)s"},
+        {"/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91", "abcd",
+         "/home/z\xc3\xb6\xc3\xab/\xe8\xa7\x86\xe9\xa2\x91/%(title)s.%(ext)s"},
         {"/home/a/", "abcd", "/home/a//%(title)s.%(ext)s"},  // the separator is added all the same
         {"/", "abcd", "//%(title)s.%(ext)s"},
         {"/q/it's \"x\" \\y", "abcd", "/q/it's \"x\" \\y/%(title)s.%(ext)s"},
@@ -105,13 +106,22 @@ TEST(FilesListedIn, TakesOnlyFilesDirectlyInTheFolder)
 {
     const wxString folder = W("/proc/7/fd/9");
     const std::string sep(1, static_cast<char>(platform::PathSeparator));
-    const std::string printed = "/proc/7/fd/9" + sep + "yt-dlp.conf\n"
-                                "/proc/7/fd/9" + sep + "a clip.mp4\n"
-                                "/proc/7/fd/99" + sep + "config\n"       // another folder
-                                "/proc/7/fd/9" + sep + "sub/config\n"    // deeper
-                                "/elsewhere/yt-dlp.conf.txt\n"
-                                "/proc/7/fd/9" + sep + "caf\xc3\xa9.mp4";  // no line break at the end
-    EXPECT_EQ(FilesListedIn(printed, folder), (std::vector<wxString>{"yt-dlp.conf", "a clip.mp4", W("caf\xc3\xa9.mp4")}));
+    const std::string printed = "/proc/7/fd/9" + sep
+                                + "yt-dlp.conf\n"
+                                  "/proc/7/fd/9"
+                                + sep
+                                + "a clip.mp4\n"
+                                  "/proc/7/fd/99"
+                                + sep
+                                + "config\n"  // another folder
+                                  "/proc/7/fd/9"
+                                + sep
+                                + "sub/config\n"  // deeper
+                                  "/elsewhere/yt-dlp.conf.txt\n"
+                                  "/proc/7/fd/9"
+                                + sep + "caf\xc3\xa9.mp4";  // no line break at the end
+    EXPECT_EQ(FilesListedIn(printed, folder),
+              (std::vector<wxString>{"yt-dlp.conf", "a clip.mp4", W("caf\xc3\xa9.mp4")}));
     EXPECT_TRUE(FilesListedIn("", folder).empty());
 }
 
@@ -147,10 +157,12 @@ TEST(NameNotReadAsSettings, MarksTheNameBeforeItsExtension)
 TEST(RenamedSettingsFilesText, SaysWhatWasRenamedAndWhyOrWhatTheUserShouldDo)
 {
     EXPECT_FALSE(RenamedSettingsFilesText({}, W("/home/u")).has_value());
-    EXPECT_EQ(RenamedSettingsFilesText({{"yt-dlp.conf", "yt-dlp (downloaded).conf", 0}}, W("~")).value_or("<none>"),
-              W("The downloaded file \"yt-dlp.conf\" in \"~\" was renamed to \"yt-dlp (downloaded).conf\": yt-dlp reads "
-                "a file of that name as its settings, and would run the commands in it."));
-    EXPECT_EQ(RenamedSettingsFilesText({{"config", "config (downloaded 100)", EACCES}}, W("/h/yt-dlp")).value_or("<none>"),
+    EXPECT_EQ(
+        RenamedSettingsFilesText({{"yt-dlp.conf", "yt-dlp (downloaded).conf", 0}}, W("~")).value_or("<none>"),
+        W("The downloaded file \"yt-dlp.conf\" in \"~\" was renamed to \"yt-dlp (downloaded).conf\": yt-dlp reads "
+          "a file of that name as its settings, and would run the commands in it."));
+    EXPECT_EQ(RenamedSettingsFilesText({{"config", "config (downloaded 100)", EACCES}}, W("/h/yt-dlp"))
+                  .value_or("<none>"),
               W(("The downloaded file \"config\" in \"/h/yt-dlp\" could not be renamed (error " + std::to_string(EACCES)
                  + ": " + wxSysErrorMsgStr(EACCES).utf8_string()
                  + "). yt-dlp reads a file of that name as its settings, and would run the commands in it: please "
@@ -194,7 +206,8 @@ TEST(FolderWithHome, ReadsALeadingTildeAsTheHomeFolderAndNothingElse)
 TEST(ConfigurationFileNamesOf, FollowsEachDownloadersOwnSearchOrder)
 {
     const ConfigurationFileNames ytDlp = ConfigurationFileNamesOf("yt-dlp");
-    const std::vector<wxString> ytDlpNames{"yt-dlp.conf", InFolder("yt-dlp", "config"), InFolder("yt-dlp", "config.txt")};
+    const std::vector<wxString> ytDlpNames{"yt-dlp.conf", InFolder("yt-dlp", "config"),
+                                           InFolder("yt-dlp", "config.txt")};
     EXPECT_EQ(ytDlp.user, ytDlpNames);
     EXPECT_EQ(ytDlp.system, ytDlpNames);
     const ConfigurationFileNames youtubeDl = ConfigurationFileNamesOf("youtube-dl");
@@ -210,7 +223,9 @@ TEST(ConfigurationOptions, NameOnlyTheUsersAndTheSystemsOwnFiles)
         std::vector<wxString> expected;
     } cases[] = {
         {"yt-dlp", {}, {"--ignore-config"}},
-        {"yt-dlp", {"/h/.config/yt-dlp/config", ""}, {"--ignore-config", "--config-locations", "/h/.config/yt-dlp/config"}},
+        {"yt-dlp",
+         {"/h/.config/yt-dlp/config", ""},
+         {"--ignore-config", "--config-locations", "/h/.config/yt-dlp/config"}},
         {"yt-dlp", {"", "/etc/yt-dlp.conf"}, {"--ignore-config", "--config-locations", "/etc/yt-dlp.conf"}},
         // The downloader gives the file named last the lesser say, as it does with its own search.
         {"yt-dlp",
@@ -219,10 +234,13 @@ TEST(ConfigurationOptions, NameOnlyTheUsersAndTheSystemsOwnFiles)
         {"youtube-dl", {}, {"--ignore-config"}},
         {"youtube-dl", {"/h/.config/youtube-dl/config", ""}, {"--config-location", "/h/.config/youtube-dl/config"}},
         {"youtube-dl", {"", "/etc/youtube-dl.conf"}, {"--config-location", "/etc/youtube-dl.conf"}},
-        {"youtube-dl", {"/h/.config/youtube-dl.conf", "/etc/youtube-dl.conf"}, {"--config-location", "/h/.config/youtube-dl.conf"}},
+        {"youtube-dl",
+         {"/h/.config/youtube-dl.conf", "/etc/youtube-dl.conf"},
+         {"--config-location", "/h/.config/youtube-dl.conf"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.downloader) + " '" + c.files.user.utf8_string() + "' '" + c.files.system.utf8_string() + "'");
+        SCOPED_TRACE(std::string(c.downloader) + " '" + c.files.user.utf8_string() + "' '"
+                     + c.files.system.utf8_string() + "'");
         EXPECT_EQ(ConfigurationOptions(c.downloader, c.files), c.expected);
     }
 }
@@ -286,9 +304,12 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
         {"killed after a message", Killed(15, "Terminated"), "Download failed: Terminated"},
         {"Latin-1 bytes kept", Exited(1, "ERROR: caf\xe9 cr\xe8me"),
          "Download failed: ERROR: caf\xc3\xa9 cr\xc3\xa8me"},
-        {"direction controls shown, never obeyed", Exited(1, "ERROR: unable to open \xe2\x80\xae" "4pm.exe\xe2\x80\xac x"),
+        {"direction controls shown, never obeyed",
+         Exited(1, "ERROR: unable to open \xe2\x80\xae"
+                   "4pm.exe\xe2\x80\xac x"),
          "Download failed: ERROR: unable to open <U+202E>4pm.exe<U+202C> x"},
-        {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"), "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
+        {"UTF-8 kept", Exited(1, "ERROR: \xe8\xa7\x86\xe9\xa2\x91"),
+         "Download failed: ERROR: \xe8\xa7\x86\xe9\xa2\x91"},
         {"one stray byte in UTF-8 replaced alone", Exited(1, "ERROR: \xe8\xa7\x86 caf\xe9 \xc3\xa9"),
          "Download failed: ERROR: \xe8\xa7\x86 caf\xef\xbf\xbd \xc3\xa9"},
         {"a cut character and an overlong form replaced byte by byte", Exited(1, "ERROR: \xe8\xa7 \xc0\xaf \xc3\xa9"),
@@ -317,9 +338,11 @@ TEST(TrimmedField, DropsSpacesTabsAndLineBreaksAroundTheTextOnly)
         {"/home/u/My  Videos", "/home/u/My  Videos"},
         {"   ", ""},
         {"", ""},
-        {"/home/u/Videos\xe2\x80\x8b", "/home/u/Videos"},                      // a zero-width space
-        {"\xef\xbb\xbf\xe2\x80\x8e https://example.org/v\xe2\x80\x8f", "https://example.org/v"},  // a byte-order mark, direction marks
-        {"\xe2\x81\xa0 /a\xe2\x80\x8b/b \xf3\xa0\x80\x81", "/a\xe2\x80\x8b/b"},  // a word joiner, a tag outside the basic plane
+        {"/home/u/Videos\xe2\x80\x8b", "/home/u/Videos"},  // a zero-width space
+        {"\xef\xbb\xbf\xe2\x80\x8e https://example.org/v\xe2\x80\x8f",
+         "https://example.org/v"},  // a byte-order mark, direction marks
+        {"\xe2\x81\xa0 /a\xe2\x80\x8b/b \xf3\xa0\x80\x81",
+         "/a\xe2\x80\x8b/b"},  // a word joiner, a tag outside the basic plane
         {"\xe2\x80\x8b", ""},
         {"/home/u/caf\xc3\xa9", "/home/u/caf\xc3\xa9"},
     };
@@ -330,7 +353,8 @@ TEST(TrimmedField, DropsSpacesTabsAndLineBreaksAroundTheTextOnly)
 // The system's own words for an error code, which differ between systems.
 std::string SystemsReason(int errorCode)
 {
-    return "error " + std::to_string(errorCode) + ": " + wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)).utf8_string();
+    return "error " + std::to_string(errorCode) + ": "
+           + wxSysErrorMsgStr(static_cast<unsigned long>(errorCode)).utf8_string();
 }
 
 TEST(FolderFailureText, NamesTheFolderAndTheSystemsReason)
@@ -347,8 +371,8 @@ TEST(FolderFailureText, NamesTheFolderAndTheSystemsReason)
          "Could not make a private folder for the downloader in the temporary folder '/ro' (" + SystemsReason(EROFS)
              + ")"},
         {{Kind::TemporaryFolder, "/full", ENOSPC},
-         "Could not make a private folder for the downloader in the temporary folder '/full' ("
-             + SystemsReason(ENOSPC) + ")"},
+         "Could not make a private folder for the downloader in the temporary folder '/full' (" + SystemsReason(ENOSPC)
+             + ")"},
         {{Kind::UnsafeTemporaryFolder, "/shared", 0},
          "The temporary folder '/shared' is not safe to download through: other users may rename what is in it. Set "
          "TMPDIR to a folder that only you can change."},
@@ -397,7 +421,8 @@ TEST(FailedForTheSystemsReason, OnlyWhereANewerDownloaderCouldNotHelp)
         {FailedWith("ERROR: unable to write data: [Errno 5] Input/output error"), true},
         {FailedWith("ERROR: unable to rename file: [Errno 1] Operation not permitted: '/m/a.part'"), true},
         {FailedWith("ERROR: unable to open for writing: [Errno 2] No such file or directory: 'Q:\\\\a.part'"), true},
-        {FailedWith("ERROR: unable to create directory [WinError 3] The system cannot find the path specified: 'CON'"), true},
+        {FailedWith("ERROR: unable to create directory [WinError 3] The system cannot find the path specified: 'CON'"),
+         true},
         {FailedWith("ERROR: [youtube] abc: Video unavailable"), false},
         {FailedWith("ERROR: [generic] HTTP Error 403: [Errno 2x] not the system's"), false},
         {FailedWith("ERROR: Unsupported URL: https://example.org/"), false},
@@ -405,7 +430,8 @@ TEST(FailedForTheSystemsReason, OnlyWhereANewerDownloaderCouldNotHelp)
         {FailedWith(""), false},
     };
     for (const auto& [outcome, systems] : cases)
-        EXPECT_EQ(FailedForTheSystemsReason(outcome), systems) << outcome.lastErrorLine << outcome.lastStandardErrorLine;
+        EXPECT_EQ(FailedForTheSystemsReason(outcome), systems)
+            << outcome.lastErrorLine << outcome.lastStandardErrorLine;
 
     platform::ProcessOutcome succeeded = FailedWith("ERROR: [Errno 30] Read-only file system");
     succeeded.exitStatus = 0;
@@ -415,8 +441,11 @@ TEST(FailedForTheSystemsReason, OnlyWhereANewerDownloaderCouldNotHelp)
 TEST(DownloaderSettingsFolders, AreEachSettingsFolderAndBothDownloadersFoldersInIt)
 {
     const std::vector<wxString> folders = DownloaderSettingsFolders({"/h/.config", "/etc"});
-    const std::vector<wxString> expected = {"/h/.config", InFolder("/h/.config", "yt-dlp"),
-                                            InFolder("/h/.config", "youtube-dl"), "/etc", InFolder("/etc", "yt-dlp"),
+    const std::vector<wxString> expected = {"/h/.config",
+                                            InFolder("/h/.config", "yt-dlp"),
+                                            InFolder("/h/.config", "youtube-dl"),
+                                            "/etc",
+                                            InFolder("/etc", "yt-dlp"),
                                             InFolder("/etc", "youtube-dl")};
     EXPECT_EQ(folders, expected);
 }

@@ -55,12 +55,15 @@ TEST(RunDownload, HandsEveryFolderOverByTheDescriptorItHolds)
     StandIns standIns;
     TempDir root;
     WorkingFolder inRoot(root.Path());
-    for (const std::string& folder : {root.Path() + "/$HOME/${PATH}", std::string("relative/100%"), root.Path() + "/plain"}) {
+    for (const std::string& folder :
+         {root.Path() + "/$HOME/${PATH}", std::string("relative/100%"), root.Path() + "/plain"}) {
         SCOPED_TRACE(folder);
         standIns.WriteFileThroughTheTemplate("written.mp4");
         ASSERT_TRUE(Download(folder).started);
-        EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()), Concatenated({"--ignore-config"}, Template("<held>")));
-        EXPECT_EQ(standIns.DownloaderFolderListing(), std::vector<std::string>{"700"}) << "no link in the private folder";
+        EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()),
+                  Concatenated({"--ignore-config"}, Template("<held>")));
+        EXPECT_EQ(standIns.DownloaderFolderListing(), std::vector<std::string>{"700"})
+            << "no link in the private folder";
         const std::string made = folder[0] == '/' ? folder : root.Path() + "/" + folder;
         EXPECT_EQ(ReadWholeFile(made + "/written.mp4"), "landed");
     }
@@ -140,7 +143,8 @@ TEST(RunDownload, LetsTheDownloaderReadOnlyTheUsersOwnSettings)
         setup.downloaderName = c.downloader;
         StandIns standIns(setup);
         for (const std::string& file : c.userFiles) {
-            std::filesystem::create_directories(std::filesystem::path(standIns.ConfigFolder() + "/" + file).parent_path());
+            std::filesystem::create_directories(
+                std::filesystem::path(standIns.ConfigFolder() + "/" + file).parent_path());
             WriteWholeFile(standIns.ConfigFolder() + "/" + file, "--no-mtime\n");
         }
         TempDir chosen;
@@ -181,8 +185,8 @@ TEST(RunDownload, NamesTheFolderThatCouldNotBePrepared)
         std::string failedFolder;
         int errorCode;
     } cases[] = {
-        {"a '$' folder that is a file", root.Path() + "/a$file", "/tmp", "", Kind::DownloadFolder, root.Path() + "/a$file",
-         ENOTDIR},
+        {"a '$' folder that is a file", root.Path() + "/a$file", "/tmp", "", Kind::DownloadFolder,
+         root.Path() + "/a$file", ENOTDIR},
         {"a link that leads to itself", root.Path() + "/loop/$x", "/tmp", "", Kind::DownloadFolder,
          root.Path() + "/loop/$x", ELOOP},
         {"a relative folder once the working folder is gone", "videos", "/tmp", gone, Kind::DownloadFolder, "videos",
@@ -313,11 +317,13 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
     platform::ProcessOutcome notStarted;
     notStarted.launchFailure = {"yt-dlp", ENOENT};
 
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", "", {}}, today).value_or("<none>"),
-              "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
+    EXPECT_EQ(
+        DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", "", {}}, today).value_or("<none>"),
+        "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
     EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01", "", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone");
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "", "", {}}, today).value_or("<none>"), "Download failed: ERROR: gone");
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "", "", {}}, today).value_or("<none>"),
+              "Download failed: ERROR: gone");
     EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04", "", {}}, today).has_value());
     // No downloader was found: the system's reason, then what to install.
     EXPECT_EQ(DownloadFailureMessage({notStarted, "", "", "", {}}, today).value_or("<none>"),

@@ -20,13 +20,19 @@ TEST(OutdatedDownloaderHint, NamesAnOldVersionAsPrintedAndItsAgeInWords)
     };
     const Case cases[] = {
         {"yt-dlp", "2023.03.04\n", "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this."},
-        {"youtube-dl", "2021.12.17\n", "youtube-dl 2021.12.17 is more than four years old; yt-dlp, its maintained successor, may fix this."},
-        {"yt-dlp", "2024.08.06.232751\n", "yt-dlp 2024.08.06.232751 is more than two years old; a newer yt-dlp may fix this."},
-        {"yt-dlp", "\n  2023.03.04  \r\nmore text\n", "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this."},
-        {"yt-dlp", "2024.12.13 [abc123] (pip)", "yt-dlp 2024.12.13 is more than two years old; a newer yt-dlp may fix this."},
+        {"youtube-dl", "2021.12.17\n",
+         "youtube-dl 2021.12.17 is more than four years old; yt-dlp, its maintained successor, may fix this."},
+        {"yt-dlp", "2024.08.06.232751\n",
+         "yt-dlp 2024.08.06.232751 is more than two years old; a newer yt-dlp may fix this."},
+        {"yt-dlp", "\n  2023.03.04  \r\nmore text\n",
+         "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this."},
+        {"yt-dlp", "2024.12.13 [abc123] (pip)",
+         "yt-dlp 2024.12.13 is more than two years old; a newer yt-dlp may fix this."},
         {"yt-dlp", "2026.06.13", "yt-dlp 2026.06.13 is more than six months old; a newer yt-dlp may fix this."},
-        {"youtube-dl", "2026.05.01", "youtube-dl 2026.05.01 is more than seven months old; yt-dlp, its maintained successor, may fix this."},
-        {"youtube-dl", "2025.10.01", "youtube-dl 2025.10.01 is more than a year old; yt-dlp, its maintained successor, may fix this."},
+        {"youtube-dl", "2026.05.01",
+         "youtube-dl 2026.05.01 is more than seven months old; yt-dlp, its maintained successor, may fix this."},
+        {"youtube-dl", "2025.10.01",
+         "youtube-dl 2025.10.01 is more than a year old; yt-dlp, its maintained successor, may fix this."},
         // six months to the day is not more than six months
         {"yt-dlp", "2026.06.14", nullptr},
         {"yt-dlp", "2026.11.30", nullptr},
@@ -83,7 +89,8 @@ TEST(OutdatedDownloaderHint, CountsOnlyWholeMonthsAndYearsThatHavePassed)
         const wxString version = c.released.Format(wxT("%Y.%m.%d"));
         const auto hint = OutdatedDownloaderHint(wxT("yt-dlp"), version.utf8_string(), c.today);
         if (c.expected)
-            EXPECT_EQ(hint.value_or("<none>"), "yt-dlp " + version + " is " + c.expected + "; a newer yt-dlp may fix this.");
+            EXPECT_EQ(hint.value_or("<none>"),
+                      "yt-dlp " + version + " is " + c.expected + "; a newer yt-dlp may fix this.");
         else
             EXPECT_FALSE(hint.has_value()) << *hint;
     }

@@ -18,7 +18,7 @@ wxString Lines(const std::vector<wxString>& lines)
 }
 
 const wxString Ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
-const wxString Kanji = wxString::FromUTF8("\xe6\xbc\xa2");  // a wide character
+const wxString Kanji = wxString::FromUTF8("\xe6\xbc\xa2");     // a wide character
 const wxString Pair = wxString::FromUTF8("\xf0\xa0\x80\x80");  // wide, and beyond the basic plane
 constexpr int N = MessageLineColumns;
 static_assert(N % 2 == 0 && N > 30, "the cases below assume an even line length over 30");
@@ -75,7 +75,8 @@ TEST(FitForMessageBox, CutsTextLongerStillAndKeepsItsStart)
 TEST(FitForMessageBox, KeepsAClosingParagraphWholeWhenItCutsALongReason)
 {
     const wxString closing = wxT("yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
-    const wxString fitted = FitForMessageBox(wxT("Download failed: ERROR: ") + Repeated(wxT("reason "), 430) + wxT("\n") + closing);
+    const wxString fitted = FitForMessageBox(wxT("Download failed: ERROR: ") + Repeated(wxT("reason "), 430) + wxT("\n")
+                                             + closing);
     const wxArrayString lines = wxSplit(fitted, '\n', '\0');
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(MessageMaxLines));
     EXPECT_TRUE(lines[0].StartsWith(wxT("Download failed: ERROR: reason")));

@@ -29,15 +29,18 @@ using Clock = std::chrono::steady_clock;
 // folder), starts what `processes` starts, records its own process, then sleeps or ends.
 std::string DownloaderThatLeaves(const std::string& tree, const std::string& processes, bool sleeps)
 {
-    return "#!/bin/sh\nhere=${0%/*}\n" + tree + "\n" + processes + "\necho $$ > \"$here/pid.tmp\"\n"
-           "mv \"$here/pid.tmp\" \"$here/downloader-pid\"\n" + (sleeps ? "sleep 60\n" : "") + "exit 0\n";
+    return "#!/bin/sh\nhere=${0%/*}\n" + tree + "\n" + processes
+           + "\necho $$ > \"$here/pid.tmp\"\n"
+             "mv \"$here/pid.tmp\" \"$here/downloader-pid\"\n"
+           + (sleeps ? "sleep 60\n" : "") + "exit 0\n";
 }
 
 // A read-only folder with a file in it, and a folder the user took every right to away from.
 const char ReadOnlyFolders[] = "mkdir -p ro/inner nothing && touch ro/inner/f ro/f nothing/f && chmod 555 ro/inner ro "
                                "&& chmod 000 nothing";
 // 40 folders, one inside the other.
-const char DeeperThanTheRemoverGoes[] = "mkdir -p \"$(printf 'd/%.0s' $(seq 40))\" && touch \"$(printf 'd/%.0s' $(seq 40))f\"";
+const char DeeperThanTheRemoverGoes[] =
+    "mkdir -p \"$(printf 'd/%.0s' $(seq 40))\" && touch \"$(printf 'd/%.0s' $(seq 40))f\"";
 
 // A process that leaves the downloader's group and session, as `setsid -f` starts it.
 const char EscapingProcess[] =

@@ -186,7 +186,11 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
     {
         StandIns notAProgram(nothing);
         const std::string path = notAProgram.Folder() + "/youtube-dl";
-        WriteWholeFile(path, std::string("\x7f" "ELF garbage", 12), true);
+        WriteWholeFile(path,
+                       std::string("\x7f"
+                                   "ELF garbage",
+                                   12),
+                       true);
         const platform::ProcessOutcome outcome = RunFound({"x"});
         EXPECT_FALSE(outcome.started);
         EXPECT_EQ(outcome.launchFailure.command, W(path));
@@ -203,9 +207,11 @@ std::string ScriptThatListsWhatItInherited(const std::string& who, const std::st
            "    try:\n        target = os.readlink(f'/proc/self/fd/{fd}')\n"
            "    except OSError:\n        continue  # the listing's own\n"
            "    held.append(fd + ' -> ' + ('pipe' if target.startswith('pipe:') else target))\n"
-           "open(f'{here}/" + who + "-fds', 'w').write('\\n'.join(held) + '\\n')\n"
-           "subprocess.run(['grep', '-E', '^Sig(Blk|Ign)', '/proc/self/status'], stdout=open(f'{here}/" + who
-           + "-signals', 'w'))\n" + then + "\n";
+           "open(f'{here}/"
+           + who
+           + "-fds', 'w').write('\\n'.join(held) + '\\n')\n"
+             "subprocess.run(['grep', '-E', '^Sig(Blk|Ign)', '/proc/self/status'], stdout=open(f'{here}/"
+           + who + "-signals', 'w'))\n" + then + "\n";
 }
 
 // Whatever this program inherited or set up for itself (a descriptor without close-on-exec, an
@@ -220,7 +226,8 @@ TEST(RunDownloader, AndTheOpenerInheritNoDescriptorAndNoSignalSettingOfThisProgr
                    true);
     const int inherited = open("/dev/zero", O_RDONLY);  // as if from whoever started this program
     ASSERT_GE(inherited, 0);
-    struct sigaction ignore {}, savedHangUp {}, savedUser {};
+    struct sigaction ignore {
+    }, savedHangUp{}, savedUser{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGHUP, &ignore, &savedHangUp);
     sigaction(SIGUSR2, &ignore, &savedUser);
@@ -545,7 +552,8 @@ TEST(PrivateFolder, IsMadeOnlyWhereNobodyElseCanRenameItsEntries)
         {"missing", std::nullopt, root.Path() + "/none", "", Kind::TemporaryFolder, ENOENT},
         {"a file", std::nullopt, root.Path() + "/f", "", Kind::TemporaryFolder, ENOTDIR},
         {"a runtime folder that is a link is passed over", root.Path() + "/runtime link", sticky, sticky},
-        {"a temporary folder reached through the user's own link", std::nullopt, root.Path() + "/own link", ownReadable},
+        {"a temporary folder reached through the user's own link", std::nullopt, root.Path() + "/own link",
+         ownReadable},
         {"the user's own folder inside another user's", std::nullopt, ownInOthers, "", Kind::UnsafeTemporaryFolder},
         {"a runtime folder inside another user's is passed over", ownInOthers, sticky, sticky},
     };

@@ -92,7 +92,7 @@ TEST(WindowsCommandLine, QuotesOnlyWhatNeedsIt)
     } cases[] = {
         {"abcd", "abcd"},
         {"C:\\a\\b\\", "C:\\a\\b\\"},  // no blanks: backslashes stay as they are
-        {"a%b^c&d|e", "a%b^c&d|e"},   // no shell reads the line
+        {"a%b^c&d|e", "a%b^c&d|e"},    // no shell reads the line
         {"", "\"\""},
         {"a b", "\"a b\""},
         {"C:\\My Dir\\", "\"C:\\My Dir\\\\\""},

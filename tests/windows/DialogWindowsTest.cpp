@@ -200,7 +200,8 @@ TEST_F(DialogWindows, ShowsTheDownloadersReasonOrWhyNothingCouldStart)
         standIns.ExitWith(1);
         standIns.WriteToStandardError("[generic] x\r\nERROR: Unsupported URL: abcd\r\n");
         ClickDownload();
-        EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Error: Download failed: ERROR: Unsupported URL: abcd"});
+        EXPECT_EQ(messageBoxes.Texts(),
+                  std::vector<std::string>{"Error: Download failed: ERROR: Unsupported URL: abcd"});
         EXPECT_TRUE(ShowsNormalLayout());
     }
     {

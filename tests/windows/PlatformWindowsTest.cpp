@@ -111,8 +111,8 @@ public:
     explicit BesideTheProgram(const std::string& name) : name_(name) { PlantStandIn(OwnFolder(), name); }
     ~BesideTheProgram()
     {
-        for (const std::string& file : {name_ + ".exe", name_ + "-crt-args", name_ + "-shell-args",
-                                        name_ + "-folder", std::string("events")})
+        for (const std::string& file :
+             {name_ + ".exe", name_ + "-crt-args", name_ + "-shell-args", name_ + "-folder", std::string("events")})
             DeleteFileW(Wide(OwnFolder() + "\\" + file).c_str());
     }
     bool Ran() const { return FileExists(OwnFolder() + "\\" + name_ + "-crt-args"); }
@@ -205,9 +205,8 @@ TEST(RunDownloadWindows, RunsInAFreshPrivateFolderOnTheUsersOwnSettingsOnly)
     const std::string ranIn = standIns.RanIn();
     EXPECT_EQ(ranIn.find(chosen.Path()), std::string::npos) << ranIn;
     EXPECT_FALSE(FileExists(ranIn)) << "removed after the run";
-    EXPECT_EQ(standIns.CrtArguments(),
-              (std::vector<std::string>{"--ignore-config", "--encoding", "utf-8", "-o",
-                                        chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
+    EXPECT_EQ(standIns.CrtArguments(), (std::vector<std::string>{"--ignore-config", "--encoding", "utf-8", "-o",
+                                                                 chosen.Path() + "\\%(title)s.%(ext)s", "--", "abcd"}));
 
     WriteWholeFile(standIns.ConfigFolder() + "\\youtube-dl.conf", "--no-mtime\n");
     ASSERT_TRUE(RunDownload(W(chosen.Path()), "abcd", stop).outcome.started);
@@ -522,8 +521,8 @@ AccessList ReadAccessList(const std::wstring& path)
     AccessList read;
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
-                              nullptr, &descriptor)
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                              &descriptor)
         != ERROR_SUCCESS)
         return read;
     SECURITY_DESCRIPTOR_CONTROL control = 0;

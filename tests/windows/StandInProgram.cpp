@@ -33,7 +33,8 @@ std::wstring PathOf(const wchar_t* file) { return Here + L"\\" + file; }
 
 std::string Read(const wchar_t* file)
 {
-    HANDLE handle = CreateFileW(PathOf(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE handle = CreateFileW(PathOf(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
     std::string content;
@@ -173,7 +174,8 @@ int wmain(int argc, wchar_t** argv)
     WriteTo(STD_ERROR_HANDLE, Read(L"stderr"));
     const std::string reason = Read(L"stderr-text");
     if (!reason.empty())
-        WriteTo(STD_ERROR_HANDLE, OptionValue(argc, argv, L"--encoding") == L"utf-8" ? reason : Encoded(reason, CP_ACP));
+        WriteTo(STD_ERROR_HANDLE,
+                OptionValue(argc, argv, L"--encoding") == L"utf-8" ? reason : Encoded(reason, CP_ACP));
     if (!Read(L"land-file").empty())
         LandFile(OptionValue(argc, argv, L"-o"));
     Write(L"events", Utf8(Name) + " ended\n", true);

@@ -71,7 +71,10 @@ StandInsWindows::~StandInsWindows()
 }
 
 void StandInsWindows::SleepMs(int ms) { WriteWholeFile(Folder() + "\\sleep-ms", std::to_string(ms)); }
-void StandInsWindows::ExitWith(unsigned long status) { WriteWholeFile(Folder() + "\\exit-status", std::to_string(status)); }
+void StandInsWindows::ExitWith(unsigned long status)
+{
+    WriteWholeFile(Folder() + "\\exit-status", std::to_string(status));
+}
 void StandInsWindows::WriteToStandardError(const std::string& bytes) { WriteWholeFile(Folder() + "\\stderr", bytes); }
 void StandInsWindows::WriteReason(const std::string& utf8) { WriteWholeFile(Folder() + "\\stderr-text", utf8); }
 void StandInsWindows::LandFile() { WriteWholeFile(Folder() + "\\land-file", "yes"); }

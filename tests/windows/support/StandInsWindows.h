@@ -15,7 +15,7 @@ class StandInsWindows {
 public:
     struct Setup {
         std::vector<std::string> names{"youtube-dl", "explorer"};
-        bool systemFoldersOnPath = true;  // false: PATH names the stand-ins' folder only
+        bool systemFoldersOnPath = true;       // false: PATH names the stand-ins' folder only
         bool explorerIsTheFileManager = true;  // false: it only sits on PATH, and the system's own opens
     };
 
