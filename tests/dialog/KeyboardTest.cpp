@@ -88,7 +88,7 @@ TEST_F(Keyboard, EnterInEitherFieldStartsTheDownload)
         wxUIActionSimulator().Char(WXK_RETURN);
         EXPECT_TRUE(WaitUntil([&standIns] { return standIns.DownloaderRan(); }));
         EXPECT_TRUE(WaitUntil([this] { return ShowsNormalLayout(); }));
-        EXPECT_EQ(standIns.DownloaderArguments(), ExpectedDownloaderArguments(folder.Path(), "https://example.org/v"));
+        ExpectDownloaderGot(standIns, folder.Path(), "https://example.org/v");
     }
 }
 
