@@ -31,10 +31,10 @@ int Digits(const std::string& text, std::size_t at, std::size_t count)
 wxString CountInWords(int count)
 {
     switch (count) {
-    // TRANSLATORS: This and the next ten: how many months or years old a program is, in "more than
-    // %2$s years old" below. Write each as your language writes it there: in words, in the
-    // grammatical form that sentence needs, or in digits.
     case 2:
+        // TRANSLATORS: This and the next ten: how many months or years old a program is, in "more than
+        // %2$s years old" below. Write each as your language writes it there: in words, in the
+        // grammatical form that sentence needs, or in digits.
         return wxGETTEXT_IN_CONTEXT("months or years", "two");
     case 3:
         return wxGETTEXT_IN_CONTEXT("months or years", "three");

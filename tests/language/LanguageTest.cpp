@@ -202,7 +202,9 @@ TEST_F(InTheLanguage, EveryControlIsWholeAndInsideTheWindow)
                                           dialog->FolderPicker->GetPickerCtrl()}) {
         SCOPED_TRACE(control->GetName().utf8_string());
         const wxSize size = control->GetSize();
-        const wxRect inDialog(dialog->ScreenToClient(control->GetScreenPosition()), size);
+        // Measured from the window's corner on the screen: the toolkit's ScreenToClient mirrors a right-to-left
+        // window's positions about a point that moves with the window, once it is no longer at the screen's corner.
+        const wxRect inDialog(control->GetScreenPosition() - dialog->GetScreenPosition(), size);
         EXPECT_TRUE(client.Contains(inDialog)) << "at " << inDialog.x << "," << inDialog.y << " " << size.x << "x"
                                                << size.y << " in " << client.width << "x" << client.height;
     }

@@ -314,8 +314,6 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
          "Download failed: ERROR: \xe8\xa7\x86 caf\xef\xbf\xbd \xc3\xa9"},
         {"a cut character and an overlong form replaced byte by byte", Exited(1, "ERROR: \xe8\xa7 \xc0\xaf \xc3\xa9"),
          "Download failed: ERROR: \xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd \xc3\xa9"},
-        {"an end not learned", EndUnknown(ECHILD),
-         "Download failed: how the downloader ended could not be learned (error 10: No child processes)"},
         {"an end not learned after a message", EndUnknown(ECHILD, "ERROR: unsupported URL"),
          "Download failed: ERROR: unsupported URL"},
     };
@@ -323,6 +321,11 @@ TEST(DownloadFailureText, CarriesTheDownloadersOwnReason)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DownloadFailureText(c.outcome).value_or("<none>"), W(c.expected));
     }
+    // The system's own text for the error, which differs between systems.
+    EXPECT_EQ(DownloadFailureText(EndUnknown(ECHILD)).value_or("<none>"),
+              W(("Download failed: how the downloader ended could not be learned (error " + std::to_string(ECHILD)
+                 + ": " + wxSysErrorMsgStr(ECHILD).utf8_string() + ")")
+                    .c_str()));
 }
 
 }  // namespace
