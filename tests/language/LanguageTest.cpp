@@ -195,6 +195,10 @@ TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLin
 
 TEST_F(InTheLanguage, EveryControlIsWholeAndInsideTheWindow)
 {
+    // The toolkit mirrors a right-to-left window's screen positions about the screen's corner rather
+    // than the window's: measured with the window there, they agree with its client area.
+    dialog->Move(0, 0);
+    WaitUntil([this] { return dialog->GetScreenPosition() == wxPoint(0, 0); }, 1000);
     const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
     for (wxWindow* control :
          std::initializer_list<wxWindow*>{dialog->UrlText, dialog->FolderPicker, dialog->DownloadButton,
@@ -202,9 +206,7 @@ TEST_F(InTheLanguage, EveryControlIsWholeAndInsideTheWindow)
                                           dialog->FolderPicker->GetPickerCtrl()}) {
         SCOPED_TRACE(control->GetName().utf8_string());
         const wxSize size = control->GetSize();
-        // Measured from the window's corner on the screen: the toolkit's ScreenToClient mirrors a right-to-left
-        // window's positions about a point that moves with the window, once it is no longer at the screen's corner.
-        const wxRect inDialog(control->GetScreenPosition() - dialog->GetScreenPosition(), size);
+        const wxRect inDialog(dialog->ScreenToClient(control->GetScreenPosition()), size);
         EXPECT_TRUE(client.Contains(inDialog)) << "at " << inDialog.x << "," << inDialog.y << " " << size.x << "x"
                                                << size.y << " in " << client.width << "x" << client.height;
     }
