@@ -15,10 +15,13 @@ void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direc
     // GTK's texts and the system's error texts come from gettext, which reads LANGUAGE before the
     // locale: a list there may put another language first, and the locale's language may have no
     // catalogue of the program's, where English is spoken throughout.
+    // This runs once at start-up, before any thread of the program's: nothing reads the locale or the
+    // environment meanwhile. Where either call fails, the system's texts merely stay in the language
+    // the environment chose.
     if (language.empty())
-        std::setlocale(LC_MESSAGES, "C");
+        (void)std::setlocale(LC_MESSAGES, "C");  // NOLINT(concurrency-mt-unsafe): before any thread
     else if (std::getenv("LANGUAGE"))
-        setenv("LANGUAGE", language.utf8_str(), 1);
+        (void)setenv("LANGUAGE", language.utf8_str(), 1);  // NOLINT(concurrency-mt-unsafe): before any thread
     // GTK takes its direction from its own translation, which the toolkit keeps in the C locale:
     // set here, it holds for every GTK window, the program's and GTK's own dialogs alike.
     gtk_widget_set_default_direction(direction == wxLayout_RightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start the toolkit: these tests need a display (run them under xvfb-run)\n");
+        (void)std::fprintf(stderr, "cannot start the toolkit: these tests need a display (run them under xvfb-run)\n");
         return 1;
     }
     ChosenLanguage = UseTheSystemsLanguage(wxT(BRINDLEWOOD_CATALOGUES));

@@ -149,7 +149,7 @@ pid_t DownloadInChildProcess(const std::string& target, int signalToIgnore = 0)
     const pid_t pid = fork();
     if (pid == 0) {
         if (signalToIgnore)
-            signal(signalToIgnore, SIG_IGN);
+            (void)signal(signalToIgnore, SIG_IGN);  // a valid signal: cannot fail
         platform::DownloaderStop stop;
         const DownloadResult result = RunDownload(W(target), "https://example.org/v", stop);
         _exit(result.outcome.started && result.outcome.exitedNormally ? result.outcome.exitStatus : 99);
