@@ -26,24 +26,9 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from accessibility import application_of, control, descendants, wait_for  # noqa: E402
+from leftovers import STAND_IN, STARTED, is_running, private_folders  # noqa: E402
 
-STAND_IN = """#!/bin/sh
-here=${0%/*}
-sleep 60 &
-echo $! > "$here/child-pid.tmp" && mv "$here/child-pid.tmp" "$here/child-pid"
-setsid -f sh -c 'echo $$ > "$0/escaped-pid.tmp" && mv "$0/escaped-pid.tmp" "$0/escaped-pid" && exec sleep 60' "$here"
-echo $$ > "$here/downloader-pid.tmp" && mv "$here/downloader-pid.tmp" "$here/downloader-pid"
-sleep 60
-"""
 QUESTION = "A download is running. Stop it and close Brindlewood?"
-
-
-def is_running(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
-    except FileNotFoundError:
-        return False
 
 
 def click(screen, node):
@@ -96,10 +81,9 @@ def start_download(screen, program, folder, own_group, temporary_folders):
     time.sleep(0.3)
     click(screen, control(application, "push button", "Download"))
     read = lambda name: open(os.path.join(folder, name)).read().strip()
-    started = ("downloader-pid", "child-pid", "escaped-pid")
-    wait_for(lambda: all(os.path.exists(os.path.join(folder, f)) for f in started),
+    wait_for(lambda: all(os.path.exists(os.path.join(folder, f)) for f in STARTED),
              10, "the stand-in downloader and its children")
-    return process, application, [int(read(name)) for name in started]
+    return process, application, [int(read(name)) for name in STARTED]
 
 
 def program_window(screen, pid):
@@ -110,10 +94,6 @@ def program_window(screen, pid):
         if pids and pids.value[0] == pid and window.get_wm_name() == "Brindlewood":
             return window
     raise AssertionError("no Brindlewood window")
-
-
-def left_in(folders):
-    return [name for folder in folders for name in os.listdir(folder) if name.startswith("brindlewood-")]
 
 
 def run_case(screen, program, name, own_group, end):
@@ -133,13 +113,13 @@ def run_case(screen, program, name, own_group, end):
                 failures.append(f"ended with {status}, not {expected_status}")
             # An ending the program cannot see coming is cleaned up by the watchdog, just after it.
             deadline = time.monotonic() + 5
-            while (any(map(is_running, started)) or left_in((runtime, temporary))) and time.monotonic() < deadline:
+            while (any(map(is_running, started)) or private_folders((runtime, temporary))) and time.monotonic() < deadline:
                 time.sleep(0.1)
             left = [pid for pid in started if is_running(pid)]
             if left:
                 failures.append(f"still running: {left}")
-            if left_in((runtime, temporary)):
-                failures.append(f"left in the temporary folders: {left_in((runtime, temporary))}")
+            if private_folders((runtime, temporary)):
+                failures.append(f"left in the temporary folders: {private_folders((runtime, temporary))}")
             print(f"{name}: {'; '.join(failures) or 'ok'}")
             return not failures
         finally:

@@ -22,29 +22,9 @@ from Xlib import XK
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from accessibility import application_of, control, wait_for  # noqa: E402
+from leftovers import STAND_IN, STARTED, is_running, private_folders  # noqa: E402
 from drive_dialog import CompositorKeyboard, dialog_is_back, fill_in  # noqa: E402
 
-STAND_IN = """#!/bin/sh
-here=${0%/*}
-sleep 60 &
-echo $! > "$here/child-pid.tmp" && mv "$here/child-pid.tmp" "$here/child-pid"
-setsid -f sh -c 'echo $$ > "$0/escaped-pid.tmp" && mv "$0/escaped-pid.tmp" "$0/escaped-pid" && exec sleep 60' "$here"
-echo $$ > "$here/downloader-pid.tmp" && mv "$here/downloader-pid.tmp" "$here/downloader-pid"
-sleep 60
-"""
-STARTED = ("downloader-pid", "child-pid", "escaped-pid")
-
-
-def is_running(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
-    except FileNotFoundError:
-        return False
-
-
-def private_folders(folders):
-    return [name for folder in folders for name in os.listdir(folder) if name.startswith("brindlewood-")]
 
 
 def main():
