@@ -1,5 +1,6 @@
 // Paths on Windows: how a folder the user typed is made whole, compared and recognised, and where the
 // downloader's settings live. Names are compared as the file system does, without regard to case.
+#include "platform/AnswerWithin.h"
 #include "platform/Platform.h"
 #include "platform/windows/Handle.h"
 #include "platform/windows/Paths.h"
@@ -9,13 +10,10 @@
 #include <wx/utils.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace platform {
 
@@ -243,18 +241,10 @@ constexpr auto ResolveTimeout = std::chrono::seconds(5);
 // click, get their answer at once.
 constexpr auto UnreachableFor = std::chrono::minutes(1);
 
-struct Resolution {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::wstring path;
-};
-
 std::mutex unreachableMutex;
 std::map<std::wstring, std::chrono::steady_clock::time_point> unreachableSince;
 
-// The resolved path, or nothing when the system did not answer in time. The thread that asked the
-// system is left to finish on its own; it holds nothing but its own copies.
+// The resolved path, or nothing when the system did not answer in time.
 std::optional<wxString> ResolvedPathInTime(const wxString& folder)
 {
     const std::wstring key = folder.ToStdWstring();
@@ -265,17 +255,10 @@ std::optional<wxString> ResolvedPathInTime(const wxString& folder)
         if (known != unreachableSince.end() && now - known->second < UnreachableFor)
             return std::nullopt;
     }
-    auto resolution = std::make_shared<Resolution>();
-    std::thread([resolution, key] {
-        std::wstring path = ResolvedPath(wxString(key)).ToStdWstring();
-        const std::lock_guard<std::mutex> lock(resolution->mutex);
-        resolution->path = std::move(path);
-        resolution->done = true;
-        resolution->finished.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> lock(resolution->mutex);
-    if (resolution->finished.wait_for(lock, ResolveTimeout, [&] { return resolution->done; }))
-        return wxString(resolution->path);
+    const std::optional<std::wstring> path = AnswerWithin<std::wstring>(
+        ResolveTimeout, [key] { return ResolvedPath(wxString(key)).ToStdWstring(); });
+    if (path)
+        return wxString(*path);
     const std::lock_guard<std::mutex> remember(unreachableMutex);
     unreachableSince[key] = now;
     return std::nullopt;
