@@ -7,6 +7,7 @@
 
 #include "platform/DownloaderStop.h"
 
+#include <wx/font.h>
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
 #include <wx/string.h>
@@ -220,6 +221,16 @@ wxIconBundle ApplicationIcons();
 // the native dialogs, message boxes and folder chooser among them, in `direction`. Called once,
 // before the first window.
 void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction);
+
+// How the system's message boxes show their text, so that the program breaks it into lines once and
+// the box keeps them: the font of the box's text, the widest line it shows unbroken, and the widest a
+// line it shows as a heading may be (in pixels, on the display `window` is on; `window` may be null).
+struct MessageBoxLines {
+    wxFont font;
+    int width = 0;
+    int headingWidth = 0;
+};
+MessageBoxLines MessageBoxLinesOn(const wxWindow* window);
 
 // Labels a message box's buttons with the toolkit's texts, in the program's language, where the
 // system would label them in its own: GTK's follow the C library's locale, which may be another

@@ -107,7 +107,7 @@ void WrapParagraph(const wxString& paragraph, MeasuredWidths& widths, int maxWid
 wxString FitForMessageBox(const wxString& text)
 {
     return FitForMessageBox(
-        text, [](const wxString& character) { return Columns(character); }, MessageLineColumns);
+        text, [](const wxString& character) { return Columns(character); }, MessageLineColumns, MessageLineColumns);
 }
 
 namespace {
@@ -115,11 +115,12 @@ namespace {
 // The lines of these paragraphs, at most `maxLines` of them; text that needs more is cut after them
 // and ends in an ellipsis.
 std::vector<wxString> FitLines(const wxArrayString& paragraphs, MeasuredWidths& widths, int maxWidth,
-                               std::size_t maxLines)
+                               int headingWidth, std::size_t maxLines)
 {
     std::vector<wxString> lines;
+    const bool mayBeAHeading = paragraphs.size() > 1 && paragraphs[1].empty();
     for (const wxString& paragraph : paragraphs) {
-        WrapParagraph(paragraph, widths, maxWidth, lines);
+        WrapParagraph(paragraph, widths, lines.empty() && mayBeAHeading ? headingWidth : maxWidth, lines);
         if (lines.size() > maxLines)
             break;
     }
@@ -135,11 +136,11 @@ std::vector<wxString> FitLines(const wxArrayString& paragraphs, MeasuredWidths& 
 
 }  // namespace
 
-wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth)
+wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth, int headingWidth)
 {
     MeasuredWidths widths(width);
     wxArrayString paragraphs = wxSplit(text, wxT('\n'), wxT('\0'));
-    std::vector<wxString> lines = FitLines(paragraphs, widths, maxWidth, MessageMaxLines);
+    std::vector<wxString> lines = FitLines(paragraphs, widths, maxWidth, headingWidth, MessageMaxLines);
     // A text that is cut keeps a closing paragraph of a few lines whole (what may mend the problem,
     // said after a long reason): the cut falls before it.
     if (lines.size() == static_cast<std::size_t>(MessageMaxLines) && lines.back().EndsWith(Ellipsis)
@@ -148,7 +149,7 @@ wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxW
         WrapParagraph(paragraphs.Last(), widths, maxWidth, closing);
         if (closing.size() <= static_cast<std::size_t>(MessageMaxLines / 4)) {
             paragraphs.RemoveAt(paragraphs.size() - 1);
-            lines = FitLines(paragraphs, widths, maxWidth, MessageMaxLines - closing.size());
+            lines = FitLines(paragraphs, widths, maxWidth, headingWidth, MessageMaxLines - closing.size());
             lines.insert(lines.end(), closing.begin(), closing.end());
         }
     }

@@ -21,5 +21,6 @@ wxString FitForMessageBox(const wxString& text);
 using TextWidth = std::function<int(const wxString&)>;
 
 // The same, with lines at most `maxWidth` wide as `width` measures them; a character wider than
-// a line still gets a line of its own.
-wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth);
+// a line still gets a line of its own. A first paragraph with a blank line after it is broken at
+// `headingWidth` instead: where it then takes one line, some boxes show it as a larger heading.
+wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth, int headingWidth);

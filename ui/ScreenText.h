@@ -1,9 +1,10 @@
-// Message text as wide as the screen that shows it allows: lines are measured in the font the boxes
-// use, so large text and wide letters get shorter lines.
+// Message text broken into lines once, by the program: the native box breaks lines only at spaces, and
+// a line it found too wide would be broken again, leaving ragged lines. Lines are measured in the font
+// the boxes use, so large text and wide letters get shorter lines.
 #pragma once
 
 #include <wx/string.h>
 
-// The text fitted for a message box, its lines at most as wide as fifty average characters and half
-// the screen, whichever is less.
+// The text fitted for a message box, broken into lines that the system's box shows as they are, none
+// wider than half the screen.
 wxString FitForScreen(const wxString& text);

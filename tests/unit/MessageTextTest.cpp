@@ -85,3 +85,17 @@ TEST(FitForMessageBox, KeepsAClosingParagraphWholeWhenItCutsALongReason)
 }
 
 }  // namespace
+
+// A first paragraph with a blank line after it may be shown as a larger heading: it is broken at the
+// heading's width, and every other paragraph at the full width.
+TEST(FitForMessageBox, BreaksALineThatMayBeAHeadingAtTheHeadingsWidth)
+{
+    const auto columns = [](const wxString& character) { return static_cast<int>(character.length()); };
+    const wxString body = Repeated(wxT("b "), 14);  // 27 columns
+    EXPECT_EQ(FitForMessageBox(wxT("heading heading\n\n") + body, columns, 30, 10),
+              Lines({wxT("heading"), wxT("heading"), wxT(""), body.substr(0, 27)}));
+    EXPECT_EQ(FitForMessageBox(wxT("heading\n\n") + body, columns, 30, 10), wxT("heading\n\n") + body.substr(0, 27));
+    EXPECT_EQ(FitForMessageBox(wxT("heading heading\n") + body, columns, 30, 10),
+              Lines({wxT("heading heading"), body.substr(0, 27)}))
+        << "no blank line after it: no heading";
+}

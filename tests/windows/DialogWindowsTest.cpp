@@ -22,6 +22,10 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
+#include <string>
+#include <memory>
+#include <functional>
 
 namespace {
 
@@ -567,6 +571,104 @@ TEST_F(DialogScale, LiesWithinTheWorkAreaOfItsDisplay)
     std::printf("note: the dialog is %dx%d at %d,%d in a work area of %dx%d at %d,%d\n", shown.width, shown.height,
                 shown.x, shown.y, area.width, area.height, area.x, area.y);
     EXPECT_TRUE(area.Contains(shown));
+}
+
+// A box as the user sees it, read from its windows: its place on the screen, its text, and the
+// program's lines that the box broke once more because it found them too wide.
+struct ShownBox {
+    RECT rect{};
+    std::wstring text;
+    std::vector<std::wstring> linesBrokenAgain;
+};
+
+BOOL CALLBACK ReadTextOfABox(HWND child, LPARAM data)
+{
+    wchar_t kind[16] = L"";
+    GetClassNameW(child, kind, 16);
+    const int length = GetWindowTextLengthW(child);
+    if (_wcsicmp(kind, L"Static") != 0 || !IsWindowVisible(child) || length == 0)
+        return TRUE;
+    auto& shown = *reinterpret_cast<ShownBox*>(data);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(child, text.data(), length + 1)));
+    shown.text += text + L"\n";
+    // A static text breaks a line wider than itself at a space, or cuts it.
+    RECT client{};
+    GetClientRect(child, &client);
+    const HDC dc = GetDC(child);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0)));
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        const std::wstring line = text.substr(start, end - start);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        if (size.cx > client.right)
+            shown.linesBrokenAgain.push_back(line);
+        start = end + 1;
+    }
+    SelectObject(dc, before);
+    ReleaseDC(child, dc);
+    return TRUE;
+}
+
+// The program breaks a box's text into lines once, and the box keeps them: the advice on a missing
+// downloader (several paragraphs, a heading among them) and a long reason with a long path, on a
+// screen of any scale; and the box lies within the work area.
+TEST_F(DialogScale, ShowsTheLinesOfItsBoxesAsItBrokeThemWithinTheWorkArea)
+{
+    StandInsWindows::Setup nothing;
+    nothing.names = {};
+    nothing.systemFoldersOnPath = false;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<StandInsWindows>()> standIns;
+    };
+    const Case cases[] = {
+        {"the advice on a missing downloader", [&] { return std::make_unique<StandInsWindows>(nothing); }},
+        {"a long reason with a long path",
+         [] {
+             auto standIns = std::make_unique<StandInsWindows>();
+             standIns->ExitWith(1);
+             standIns->WriteToStandardError(
+                 "ERROR: unable to open for writing: [Errno 13] Permission denied: 'C:\\Users\\Public\\Videos\\"
+                 + std::string(120, 'v') + ".mp4'; check that the folder may be written to and try again with "
+                   "another folder if it may not\r\n");
+             return standIns;
+         }},
+    };
+    SetFolder("C:\\");
+    SetAddress("abcd");
+    messageBoxes.LetBoxesShow();
+    const wxRect area = wxDisplay(dialog).GetClientArea();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto standIns = c.standIns();
+        ShownBox shown;
+        std::thread reader([&] {
+            if (!WaitForQuestion(true))
+                return;
+            const HWND box = QuestionBox();
+            Sleep(300);  // laid out
+            GetWindowRect(box, &shown.rect);
+            EnumChildWindows(box, ReadTextOfABox, reinterpret_cast<LPARAM>(&shown));
+            ClickAButtonOf(box);
+        });
+        messageBoxes.Clear();
+        ClickDownload();
+        reader.join();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        const std::string fitted = messageBoxes.Shown()[0].shownText;
+        std::printf("note: a box %ldx%ld at %ld,%ld, its text:\n%s\n", shown.rect.right - shown.rect.left,
+                    shown.rect.bottom - shown.rect.top, shown.rect.left, shown.rect.top, fitted.c_str());
+        EXPECT_GT(std::count(fitted.begin(), fitted.end(), '\n'), 2) << "long enough to be broken into lines";
+        EXPECT_FALSE(shown.text.empty()) << "the box's text read from its windows";
+        for (const std::wstring& line : shown.linesBrokenAgain)
+            ADD_FAILURE() << "broken again by the box: " << wxString(line).utf8_string();
+        EXPECT_TRUE(area.Contains(wxRect(wxPoint(shown.rect.left, shown.rect.top),
+                                         wxPoint(shown.rect.right - 1, shown.rect.bottom - 1))))
+            << "within the work area";
+    }
 }
 
 }  // namespace
