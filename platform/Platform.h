@@ -17,6 +17,7 @@
 #include <vector>
 
 class wxMessageDialog;
+class wxTranslationsLoader;
 class wxWindow;
 
 namespace platform {
@@ -216,6 +217,11 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 // docks and window switchers.
 wxIconBundle ApplicationIcons();
 
+// Where the program's catalogues are found: on Linux in `buildFolder` (<language>/LC_MESSAGES/
+// brindlewood.mo), where a build keeps them, when it exists, and where the system keeps every
+// program's; on Windows inside the program itself, as resources. The caller owns the loader.
+wxTranslationsLoader* CatalogueLoader(const wxString& buildFolder);
+
 // Makes the system's own texts (its error texts, the native dialogs' labels) speak the program's
 // language, `language` as its catalogue is named ("de", "pt_BR"; empty for English), and lays out
 // the native dialogs, message boxes and folder chooser among them, in `direction`. Called once,
@@ -231,11 +237,6 @@ struct MessageBoxLines {
     int headingWidth = 0;
 };
 MessageBoxLines MessageBoxLinesOn(const wxWindow* window);
-
-// Labels a message box's buttons with the toolkit's texts, in the program's language, where the
-// system would label them in its own: GTK's follow the C library's locale, which may be another
-// language or not installed at all.
-void LabelButtonsInTheProgramsLanguage(wxMessageDialog& box);
 
 // The name screen readers announce for a control that carries no label of its own, such as a text
 // field. Nothing on screen changes.

@@ -55,10 +55,8 @@ wxString UseTheSystemsLanguage(const wxString& ownCatalogues)
     // system's locale is not installed, nothing changes and the C locale stays whole.
     wxUILocale::UseDefault();
 
-    if (wxFileName::DirExists(ownCatalogues))
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(ownCatalogues);
-
     auto* translations = new wxTranslations;
+    translations->SetLoader(platform::CatalogueLoader(ownCatalogues));
     wxTranslations::Set(translations);
     const wxString english = wxUILocale::GetLanguageCanonicalName(wxLANGUAGE_ENGLISH_US);
     wxString language = Available(translations->GetBestTranslation(CatalogueName, english),

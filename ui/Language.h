@@ -11,9 +11,10 @@ extern const wxChar CatalogueName[];
 
 // Chooses the language, once, after the toolkit has started and before the first window: the first
 // the system prefers, in the toolkit's order, among those the program has a catalogue for; English,
-// which the texts are written in, when none of them fits. Catalogues are looked for in
-// `ownCatalogues` (<language>/LC_MESSAGES/brindlewood.mo), when it exists, and where the system
-// keeps them. Returns the chosen catalogue's language ("de", "pt_BR"), empty for English.
+// which the texts are written in, when none of them fits. Catalogues are looked for where
+// platform::CatalogueLoader says: on Linux in `ownCatalogues` (<language>/LC_MESSAGES/brindlewood.mo),
+// when it exists, and where the system keeps them; on Windows inside the program. Returns the chosen
+// catalogue's language ("de", "pt_BR"), empty for English.
 wxString UseTheSystemsLanguage(const wxString& ownCatalogues);
 
 // The folder "locale" beside the program, where a build keeps its catalogues.

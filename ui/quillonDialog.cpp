@@ -16,6 +16,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stockitem.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -45,24 +46,26 @@ const wxSize LaidOutGaugeSize(179, 27);
 constexpr int LaidOutCellBorder = 5;
 
 // A message box in the program's language, its buttons included; returns the button chosen
-// (wxID_OK, wxID_YES, wxID_NO). A box whose style names no icon shows the information icon.
+// (wxID_OK, wxID_YES, wxID_NO). The buttons carry the toolkit's labels from the program's
+// catalogues: the system would label them in its own language (GTK's follows the C library's
+// locale, which may be another or not installed; Windows' its display language, where the program
+// may speak English for want of a catalogue).
 int ShowBox(const wxString& text, const wxString& caption, long style)
 {
-    if (!(style & wxICON_MASK))
-        style |= wxICON_INFORMATION;
     wxMessageDialog box(nullptr, FitForScreen(text), caption, style);
-    platform::LabelButtonsInTheProgramsLanguage(box);
+    if (style & wxYES_NO)
+        box.SetYesNoLabels(wxGetStockLabel(wxID_YES), wxGetStockLabel(wxID_NO));
+    else
+        box.SetOKLabel(wxGetStockLabel(wxID_OK));
     return box.ShowModal();
 }
 
+// A problem, with the desktop's error icon.
 // TRANSLATORS: The title of every box that reports a problem.
-void ShowError(const wxString& text) { ShowBox(text, _("Error"), wxOK | wxCENTRE); }
+void ShowError(const wxString& text) { ShowBox(text, _("Error"), wxOK | wxCENTRE | wxICON_ERROR); }
 
 // Something the program did on the user's behalf that they need to know of.
-void ShowWarning(const wxString& text)
-{
-    wxMessageBox(FitForScreen(text), _("Brindlewood"), wxOK | wxICON_WARNING | wxCENTRE);
-}
+void ShowWarning(const wxString& text) { ShowBox(text, _("Brindlewood"), wxOK | wxICON_WARNING | wxCENTRE); }
 
 bool UserWantsToStopAndClose()
 {

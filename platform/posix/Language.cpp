@@ -1,14 +1,21 @@
-// GTK's own texts, the C library's and the message boxes' buttons follow the program's language.
+// Where the catalogues are, and GTK's own texts and the C library's in the program's language.
 #include "platform/Platform.h"
 
 #include <gtk/gtk.h>
-#include <wx/msgdlg.h>
-#include <wx/stockitem.h>
+#include <wx/filename.h>
+#include <wx/translation.h>
 
 #include <clocale>
 #include <cstdlib>
 
 namespace platform {
+
+wxTranslationsLoader* CatalogueLoader(const wxString& buildFolder)
+{
+    if (wxFileName::DirExists(buildFolder))
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(buildFolder);
+    return new wxFileTranslationsLoader;
+}
 
 void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction)
 {
@@ -25,16 +32,6 @@ void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direc
     // GTK takes its direction from its own translation, which the toolkit keeps in the C locale:
     // set here, it holds for every GTK window, the program's and GTK's own dialogs alike.
     gtk_widget_set_default_direction(direction == wxLayout_RightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
-}
-
-// Without labels of its own, or with the stock buttons' ids, a box gets GTK's stock buttons, which
-// GTK labels itself; given as text, the toolkit's translated labels show.
-void LabelButtonsInTheProgramsLanguage(wxMessageDialog& box)
-{
-    if (box.GetMessageDialogStyle() & wxYES_NO)
-        box.SetYesNoLabels(wxGetStockLabel(wxID_YES), wxGetStockLabel(wxID_NO));
-    else
-        box.SetOKLabel(wxGetStockLabel(wxID_OK));
 }
 
 }  // namespace platform

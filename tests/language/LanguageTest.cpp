@@ -1,13 +1,20 @@
-// The dialog in the language the environment asks for, read from its widgets and from the GTK
+// The dialog in the language the environment asks for, read from its widgets and from the system's
 // boxes a user sees: the program's texts from its catalogue, the toolkit's buttons in the same
 // language, every control whole, and right to left exactly where the language is written so. Run
 // once per language (tests/CMakeLists.txt): BRINDLEWOOD_EXPECTED_LANGUAGE names the catalogue the
 // program must choose, empty for English.
+#include "language/NativeBox.h"
+#include "platform/Platform.h"
 #include "support/DialogFixture.h"
-#include "support/StandIns.h"
 #include "support/TempDir.h"
+#ifdef _WIN32
+#include "support/StandInsWindows.h"
+using StandInsHere = StandInsWindows;
+#else
+#include "support/StandIns.h"
+using StandInsHere = StandIns;
+#endif
 
-#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filepicker.h>
@@ -41,6 +48,7 @@ public:
     {
         if (ExpectedLanguage().empty())
             return;
+        translations_.SetLoader(platform::CatalogueLoader(wxT(BRINDLEWOOD_CATALOGUES)));
         translations_.SetLanguage(ExpectedLanguage());
         loaded_ = translations_.AddCatalog("brindlewood");
     }
@@ -59,64 +67,12 @@ private:
     bool loaded_ = false;
 };
 
-// A GTK message box as a user sees it: its text, its buttons' labels, its direction.
-struct NativeBox {
-    std::string text;
-    std::vector<std::string> buttons;
-    bool rightToLeft = false;
-    bool seen = false;
-};
-
-// Reads the message box on screen and answers it with its first button.
-void ReadAndAnswerTheBox(NativeBox& box)
-{
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-        auto* widget = GTK_WIDGET(item->data);
-        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget))
-            continue;
-        gchar* text = nullptr;
-        g_object_get(widget, "text", &text, nullptr);
-        box.text = text ? text : "";
-        g_free(text);
-        box.rightToLeft = gtk_widget_get_direction(widget) == GTK_TEXT_DIR_RTL;
-        int firstResponse = GTK_RESPONSE_NONE;
-        for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_YES, GTK_RESPONSE_NO, GTK_RESPONSE_CANCEL}) {
-            GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), response);
-            if (!button)
-                continue;
-            box.buttons.push_back(gtk_button_get_label(GTK_BUTTON(button)));
-            if (firstResponse == GTK_RESPONSE_NONE)
-                firstResponse = response;
-        }
-        box.seen = true;
-        gtk_dialog_response(GTK_DIALOG(widget), firstResponse);
-        break;
-    }
-    g_list_free(windows);
-}
-
 // The text without its spaces and line breaks: a box breaks lines at spaces where a script has
 // them, and between characters where it has none (Chinese, Japanese).
 std::string Squeezed(std::string text)
 {
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
     return text;
-}
-
-// A button's label as GTK is given it: "_" marks the mnemonic where the toolkit writes "&".
-std::string GtkButtonLabel(const wxString& label)
-{
-    wxString gtk;
-    for (wxString::const_iterator c = label.begin(); c != label.end(); ++c) {
-        if (*c == wxT('_'))
-            gtk += wxT("__");
-        else if (*c == wxT('&') && c + 1 != label.end() && *(c + 1) == wxT('&'))
-            gtk += *++c;
-        else
-            gtk += *c == wxT('&') ? wxUniChar(wxT('_')) : wxUniChar(*c);
-    }
-    return gtk.utf8_string();
 }
 
 class InTheLanguage : public DialogTest {
@@ -172,13 +128,13 @@ TEST_F(InTheLanguage, AnInputErrorReadsInTheLanguageWithTheToolkitsButton)
     ASSERT_EQ(messageBoxes.Shown().size(), 1u);
     EXPECT_EQ(messageBoxes.Shown()[0].caption, translated("Error").utf8_string());
     EXPECT_EQ(Squeezed(box.text), Squeezed(translated("Please select folder to download").utf8_string()));
-    EXPECT_EQ(box.buttons, std::vector<std::string>{GtkButtonLabel(translated("&OK"))});
+    EXPECT_EQ(box.buttons, std::vector<std::string>{NativeButtonLabel(translated("&OK"))});
     EXPECT_EQ(box.rightToLeft, RightToLeft());
 }
 
 TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLinesThatFit)
 {
-    StandIns standIns;
+    StandInsHere standIns;
     const std::string address = "https://example.org/" + std::string(120, 'v');
     standIns.WriteToStandardError("ERROR: Unsupported URL: " + address + "\n");
     standIns.ExitWith(1);
@@ -190,7 +146,7 @@ TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLin
     const wxString expected = wxString::Format(translated("Download failed: %s"), "ERROR: Unsupported URL: " + address);
     EXPECT_EQ(Squeezed(box.text), Squeezed(expected.utf8_string()));
     EXPECT_NE(box.text.find('\n'), std::string::npos) << "a line as long as the address is broken";
-    EXPECT_EQ(box.buttons, std::vector<std::string>{GtkButtonLabel(translated("&OK"))});
+    EXPECT_EQ(box.buttons, std::vector<std::string>{NativeButtonLabel(translated("&OK"))});
 }
 
 TEST_F(InTheLanguage, EveryControlIsWholeAndInsideTheWindow)
@@ -228,14 +184,27 @@ TEST_F(InTheLanguage, IsMirroredExactlyWhenWrittenRightToLeft)
     const int field = dialog->FolderPicker->GetTextCtrl()->GetScreenPosition().x;
     const int browse = dialog->FolderPicker->GetPickerCtrl()->GetScreenPosition().x;
     EXPECT_EQ(browse < field, RightToLeft());
-    // The checkbox's box on the side a line starts from: its label leaves more room on that side.
-    GtkWidget* checkBox = dialog->OpenFolderCheckBox->m_widget;
-    GtkWidget* label = gtk_bin_get_child(GTK_BIN(checkBox));
-    GtkAllocation whole, text;
-    gtk_widget_get_allocation(checkBox, &whole);
-    gtk_widget_get_allocation(label, &text);
-    const int roomLeft = text.x - whole.x, roomRight = whole.x + whole.width - (text.x + text.width);
-    EXPECT_EQ(roomRight > roomLeft, RightToLeft()) << "room left " << roomLeft << ", right " << roomRight;
+    // The checkbox's box on the side a line starts from.
+    EXPECT_EQ(ShowsItsBoxOnTheRight(*dialog->OpenFolderCheckBox), RightToLeft());
+}
+
+// The system's folder chooser, opened with the Browse button, is laid out in the program's direction.
+TEST_F(InTheLanguage, TheFolderChooserIsMirroredExactlyWhenWrittenRightToLeft)
+{
+    NativeBox chooser;
+    std::unique_ptr<wxTimer> reader;
+    std::function<void()> read = [&] {
+        ReadAndCancelTheFolderChooser(chooser);
+        if (!chooser.seen)
+            reader = RunLater(50, read);
+    };
+    reader = RunLater(200, read);
+    wxWindow* browse = dialog->FolderPicker->GetPickerCtrl();
+    wxCommandEvent click(wxEVT_BUTTON, browse->GetId());
+    click.SetEventObject(browse);
+    browse->ProcessWindowEvent(click);
+    ASSERT_TRUE(chooser.seen);
+    EXPECT_EQ(chooser.rightToLeft, RightToLeft());
 }
 
 }  // namespace
