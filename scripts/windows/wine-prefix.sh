@@ -11,3 +11,6 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k || true' EXIT
 wineboot --init
+# Windows 10, as the program's users have it (Wine 8 says Windows 7 by default): the toolkit asks a
+# Windows 10 for the user's display languages, and an older one only for its formats.
+wine winecfg /v win10

@@ -581,6 +581,22 @@ struct ShownBox {
     std::vector<std::wstring> linesBrokenAgain;
 };
 
+bool HasAButton(HWND box)
+{
+    bool found = false;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t kind[16] = L"";
+            GetClassNameW(child, kind, 16);
+            if (_wcsicmp(kind, L"Button") == 0 && IsWindowVisible(child))
+                *reinterpret_cast<bool*>(data) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 BOOL CALLBACK ReadTextOfABox(HWND child, LPARAM data)
 {
     wchar_t kind[16] = L"";
@@ -644,19 +660,30 @@ TEST_F(DialogScale, ShowsTheLinesOfItsBoxesAsItBrokeThemWithinTheWorkArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto standIns = c.standIns();
+        // Read on the toolkit's thread, from the box's own message loop, once the box has its parts.
         ShownBox shown;
-        std::thread reader([&] {
-            if (!WaitForQuestion(true))
-                return;
+        bool read = false;
+        std::unique_ptr<wxTimer> reader;
+        std::function<void()> readTheBox = [&] {
             const HWND box = QuestionBox();
-            Sleep(300);  // laid out
+            if (!box || !HasAButton(box)) {
+                reader = RunLater(50, readTheBox);
+                return;
+            }
+            shown = ShownBox();
             GetWindowRect(box, &shown.rect);
             EnumChildWindows(box, ReadTextOfABox, reinterpret_cast<LPARAM>(&shown));
+            if (shown.text.empty()) {  // shown while its parts are still being made
+                reader = RunLater(50, readTheBox);
+                return;
+            }
+            read = true;
             ClickAButtonOf(box);
-        });
+        };
+        reader = RunLater(100, readTheBox);
         messageBoxes.Clear();
         ClickDownload();
-        reader.join();
+        ASSERT_TRUE(read);
         ASSERT_EQ(messageBoxes.Shown().size(), 1u);
         const std::string fitted = messageBoxes.Shown()[0].shownText;
         std::printf("note: a box %ldx%ld at %ld,%ld, its text:\n%s\n", shown.rect.right - shown.rect.left,

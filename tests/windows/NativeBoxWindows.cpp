@@ -58,8 +58,9 @@ void ReadAndAnswerTheBox(NativeBox& box)
     if (!found.box)
         return;
     EnumChildWindows(found.box, ReadAPart, reinterpret_cast<LPARAM>(&found));
-    if (found.buttons.empty())
-        return;  // not laid out yet
+    // The box is shown while it is still being made: read once it has its text and its buttons.
+    if (found.buttons.empty() || found.text.empty())
+        return;
     box.text = wxString(found.text).utf8_string();
     for (HWND button : found.buttons)
         box.buttons.push_back(wxString(TextOf(button)).utf8_string());
