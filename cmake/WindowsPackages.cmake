@@ -3,6 +3,8 @@
 # when BRINDLEWOOD_BUNDLE_DIR names a folder, its yt-dlp.exe, ffmpeg.exe and ffprobe.exe where present.
 find_program(MAKENSIS makensis REQUIRED)
 find_program(ZIP zip REQUIRED)
+find_program(MSGFMT msgfmt REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(BRINDLEWOOD_BUNDLE_DIR "" CACHE PATH "Folder whose yt-dlp.exe, ffmpeg.exe and ffprobe.exe go beside the program")
 set(package_stage ${CMAKE_BINARY_DIR}/package-stage)
@@ -10,6 +12,23 @@ set(windows_installer ${CMAKE_BINARY_DIR}/Brindlewood-${PROJECT_VERSION}-setup.e
 set(windows_archive ${CMAKE_BINARY_DIR}/Brindlewood-${PROJECT_VERSION}-windows.zip)
 set(installer_script ${CMAKE_SOURCE_DIR}/resources/installer/brindlewood.nsi)
 file(GLOB installer_includes ${CMAKE_SOURCE_DIR}/resources/installer/*.nsh)
+
+# The installer speaks every language of po/LINGUAS: Modern UI's language for each and our texts
+# (resources/installer/texts.nsh) as the catalogues translate them.
+set(installer_languages ${CMAKE_BINARY_DIR}/installer-languages.nsh)
+set(installer_texts_script ${CMAKE_SOURCE_DIR}/scripts/windows/installer-texts.py)
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS installer_catalogues REGEX "^[^#]")
+string(REGEX REPLACE "[ \t]+" ";" installer_catalogues "${installer_catalogues}")
+list(TRANSFORM installer_catalogues PREPEND ${CMAKE_SOURCE_DIR}/po/)
+list(TRANSFORM installer_catalogues APPEND .po)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/LINGUAS)
+add_custom_command(OUTPUT ${installer_languages}
+  COMMAND ${CMAKE_COMMAND} -E env MSGFMT=${MSGFMT} ${Python3_EXECUTABLE} ${installer_texts_script} langstrings
+          ${CMAKE_SOURCE_DIR}/resources/installer/texts.nsh ${CMAKE_SOURCE_DIR}/po ${installer_languages}
+  DEPENDS ${installer_texts_script} ${CMAKE_SOURCE_DIR}/resources/installer/texts.nsh ${CMAKE_SOURCE_DIR}/po/LINGUAS
+          ${installer_catalogues}
+  COMMENT "Writing the installer's languages from the catalogues"
+  VERBATIM)
 
 # The zip also carries the licence and a short readme of the one step left to the user, getting
 # yt-dlp; with Windows' line ends, for Notepad.
@@ -70,9 +89,10 @@ add_custom_command(OUTPUT ${windows_installer} ${windows_archive}
   COMMAND ${CMAKE_COMMAND} -E chdir ${package_stage} ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -X ${windows_archive}
           Brindlewood/ ${zipped_files}
   COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DPROGRAM=${package_stage}/Brindlewood/brindlewood.exe
-          -DICON=${windows_icon} -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE ${bundle_define}
-          -DOUTFILE=${windows_installer} ${installer_script}
-  DEPENDS brindlewood ${installer_script} ${installer_includes} ${windows_icon} ${bundled_files} ${source_date_file}
+          -DICON=${windows_icon} -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE -DLANGUAGES=${installer_languages}
+          ${bundle_define} -DOUTFILE=${windows_installer} ${installer_script}
+  DEPENDS brindlewood ${installer_script} ${installer_includes} ${installer_languages} ${windows_icon} ${bundled_files}
+          ${source_date_file}
           ${zip_documents}/README.txt ${zip_documents}/LICENSE.txt
   COMMENT "Making the Windows zip and installer"
   VERBATIM)

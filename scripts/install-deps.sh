@@ -10,7 +10,7 @@ packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-util
 case "${1:-}" in
   --windows)
     packages=(make cmake g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev xz-utils
-              wine64 wine xvfb xauth nsis zip icoutils python3 unzip gettext)
+              wine64 wine xvfb xauth nsis zip icoutils python3 unzip gettext locales)
     ;;
   --tests)
     packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi python3-xlib

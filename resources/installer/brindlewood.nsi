@@ -4,8 +4,12 @@
 ; /ALLUSERS or the choice in the pages (elevated): Program Files and HKLM. Silent with /S; another
 ; folder with /D=FOLDER (quoted or not). One copy only: an installed one, in either context, is
 ; upgraded where it is.
+; In the user's display language where it has one of po/LINGUAS, otherwise in English: NSIS picks it
+; from Windows' user interface language as each of the installer and the uninstaller starts, without
+; asking. Modern UI's language files give the pages' texts, texts.nsh and the catalogues ours.
 ; makensis -DVERSION=1.2.3 -DPROGRAM=brindlewood.exe -DICON=brindlewood.ico -DLICENSE=LICENSE
-;          [-DBUNDLE=folder] -DOUTFILE=setup.exe brindlewood.nsi
+;          -DLANGUAGES=languages.nsh [-DBUNDLE=folder] -DOUTFILE=setup.exe brindlewood.nsi
+; LANGUAGES names the file scripts/windows/installer-texts.py writes from the catalogues.
 ; BUNDLE names a folder whose yt-dlp.exe, ffmpeg.exe and ffprobe.exe, each where present, are
 ; installed beside the program and removed again by the uninstaller.
 Unicode true
@@ -51,7 +55,7 @@ Var Relaunched       ; 1 in the elevated installer the pages started
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Start Brindlewood"
+!define MUI_FINISHPAGE_RUN_TEXT "$(START_BRINDLEWOOD)"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartBrindlewood
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenRelaunched
@@ -64,7 +68,10 @@ Page custom InstallModePage InstallModePageLeave
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; English first: NSIS falls back on the first language when none matches the user's.
 !insertmacro MUI_LANGUAGE "English"
+!include "${__FILEDIR__}/texts.nsh"
+!include /CHARSET=UTF8 "${LANGUAGES}"
 
 !insertmacro DEFINE_COPY_STATE ""
 !insertmacro DEFINE_COPY_STATE "un."
@@ -126,9 +133,9 @@ Function ContinueElevated
   ${EndIf}
   ShowWindow $HWNDPARENT ${SW_SHOW}
   ${If} $0 == ${ERROR_CANCELLED}
-    MessageBox MB_OK|MB_ICONEXCLAMATION "Windows did not give the installer an administrator's rights, so nothing was installed." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(INSTALLER_NOT_ELEVATED)" /SD IDOK
   ${Else}
-    MessageBox MB_OK|MB_ICONSTOP "The installer could not start with an administrator's rights (error $0), so nothing was installed." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$(INSTALLER_ELEVATION_FAILED)" /SD IDOK
   ${EndIf}
   SetErrorLevel $0
 FunctionEnd
@@ -165,35 +172,38 @@ Function .onInit
     StrCpy $AllUsers 1
     StrCpy $InstalledCopy $R2
   ${ElseIf} $R3 != ""
+    StrCpy $InstalledCopy $R3
     ${If} $AllUsers == 1
-      MessageBox MB_OK|MB_ICONSTOP "Brindlewood is installed for you alone, in $R3. Uninstall that copy first (Settings, Apps), then install Brindlewood for everyone." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "$(INSTALLED_FOR_YOU_ALONE)" /SD IDOK
       SetErrorLevel ${ERROR_ALREADY_EXISTS}
       Quit
     ${EndIf}
-    StrCpy $InstalledCopy $R3
   ${EndIf}
   ${If} $InstalledCopy != ""
   ${AndIf} $ChosenFolder != ""
   ${AndIf} $ChosenFolder != $InstalledCopy
-    MessageBox MB_OK|MB_ICONSTOP "Brindlewood is already installed in $InstalledCopy. Uninstall it first to install it in another folder." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$(INSTALLED_ELSEWHERE)" /SD IDOK
     SetErrorLevel ${ERROR_ALREADY_EXISTS}
     Quit
   ${EndIf}
 
   ${If} $AllUsers == 1
   ${AndIf} $Elevated == 0
-    ${If} $InstalledCopy != ""
-      StrCpy $R4 "Brindlewood is installed for everyone on this computer, in $InstalledCopy, and only an administrator may update it."
-    ${Else}
-      StrCpy $R4 "Installing Brindlewood for everyone on this computer needs an administrator."
-    ${EndIf}
     ${If} ${Silent}
     ${OrIf} $Relaunched == 1
-      MessageBox MB_OK|MB_ICONSTOP "$R4 Start the installer as one." /SD IDOK
+      ${If} $InstalledCopy != ""
+        MessageBox MB_OK|MB_ICONSTOP "$(UPDATE_NEEDS_ADMINISTRATOR)" /SD IDOK
+      ${Else}
+        MessageBox MB_OK|MB_ICONSTOP "$(INSTALL_NEEDS_ADMINISTRATOR)" /SD IDOK
+      ${EndIf}
       SetErrorLevel ${ERROR_ELEVATION_REQUIRED}
       Quit
     ${EndIf}
-    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$R4 Click OK, and Windows asks for one." IDOK elevate
+    ${If} $InstalledCopy != ""
+      MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(UPDATE_ASKS_FOR_ADMINISTRATOR)" IDOK elevate
+    ${Else}
+      MessageBox MB_OKCANCEL|MB_ICONINFORMATION "$(INSTALL_ASKS_FOR_ADMINISTRATOR)" IDOK elevate
+    ${EndIf}
     SetErrorLevel ${ERROR_CANCELLED}
     Quit
     elevate:
@@ -222,13 +232,13 @@ Function InstallModePage
   ${OrIf} $InstalledCopy != ""
     Abort
   ${EndIf}
-  !insertmacro MUI_HEADER_TEXT "Who uses Brindlewood" "Install it for yourself, or for everyone on this computer."
+  !insertmacro MUI_HEADER_TEXT "$(INSTALL_MODE_TITLE)" "$(INSTALL_MODE_SUBTITLE)"
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateRadioButton} 0 0 100% 12u "Only for me (no administrator needed)"
+  ${NSD_CreateRadioButton} 0 0 100% 12u "$(INSTALL_MODE_ONLY_ME)"
   Pop $1
   ${NSD_Check} $1
-  ${NSD_CreateRadioButton} 0 16u 100% 12u "For everyone on this computer (needs an administrator)"
+  ${NSD_CreateRadioButton} 0 16u 100% 12u "$(INSTALL_MODE_EVERYONE)"
   Pop $AllUsersChoice
   nsDialogs::Show
 FunctionEnd
@@ -334,7 +344,7 @@ Function un.onInit
   ${EndIf}
   ${If} $1 == 1
     ${If} ${Silent}
-      MessageBox MB_OK|MB_ICONSTOP "Removing Brindlewood from $INSTDIR needs an administrator: start the uninstaller as one." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "$(UNINSTALL_NEEDS_ADMINISTRATOR)" /SD IDOK
       SetErrorLevel ${ERROR_ELEVATION_REQUIRED}
       Quit
     ${EndIf}
@@ -344,9 +354,9 @@ Function un.onInit
     Pop $0
     ${If} $1 != 1
       ${If} $0 == ${ERROR_CANCELLED}
-        MessageBox MB_OK|MB_ICONEXCLAMATION "Windows did not give the uninstaller an administrator's rights, so Brindlewood was not removed."
+        MessageBox MB_OK|MB_ICONEXCLAMATION "$(UNINSTALLER_NOT_ELEVATED)"
       ${Else}
-        MessageBox MB_OK|MB_ICONSTOP "The uninstaller could not start with an administrator's rights (error $0), so Brindlewood was not removed."
+        MessageBox MB_OK|MB_ICONSTOP "$(UNINSTALLER_ELEVATION_FAILED)"
       ${EndIf}
     ${EndIf}
     SetErrorLevel $0
@@ -396,7 +406,7 @@ Section "Uninstall"
   ClearErrors
   Delete "$INSTDIR\brindlewood.exe"
   ${If} ${Errors}
-    MessageBox MB_OK|MB_ICONSTOP "Brindlewood could not be removed from $INSTDIR. Nothing was changed." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$(NOT_REMOVED)" /SD IDOK
     SetErrorLevel ${ERROR_SHARING_VIOLATION}
     Quit
   ${EndIf}

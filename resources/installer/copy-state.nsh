@@ -61,12 +61,11 @@ Function ${un}WaitUntilWritable
     Call ${un}CopyState
     Pop $0
     ${If} $0 == ${ERROR_SHARING_VIOLATION}
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Brindlewood is running. Close it, then click Retry." \
-        /SD IDCANCEL IDRETRY retry
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(BRINDLEWOOD_IS_RUNNING)" /SD IDCANCEL IDRETRY retry
       SetErrorLevel ${ERROR_SHARING_VIOLATION}
       Quit
     ${ElseIf} $0 == ${ERROR_ACCESS_DENIED}
-      MessageBox MB_OK|MB_ICONSTOP "Windows does not let this user change $INSTDIR. Nothing was changed." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "$(FOLDER_NOT_WRITABLE)" /SD IDOK
       SetErrorLevel ${ERROR_ACCESS_DENIED}
       Quit
     ${EndIf}

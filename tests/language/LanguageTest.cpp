@@ -130,6 +130,7 @@ TEST_F(InTheLanguage, AnInputErrorReadsInTheLanguageWithTheToolkitsButton)
     EXPECT_EQ(Squeezed(box.text), Squeezed(translated("Please select folder to download").utf8_string()));
     EXPECT_EQ(box.buttons, std::vector<std::string>{NativeButtonLabel(translated("&OK"))});
     EXPECT_EQ(box.rightToLeft, RightToLeft());
+    EXPECT_TRUE(box.showsTheErrorIcon) << "a problem, with the desktop's error icon";
 }
 
 TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLinesThatFit)

@@ -13,6 +13,7 @@ struct NativeBox {
     std::string text;
     std::vector<std::string> buttons;
     bool rightToLeft = false;
+    bool showsTheErrorIcon = false;
     bool seen = false;
 };
 

@@ -15,6 +15,9 @@ void ReadAndAnswerTheBox(NativeBox& box)
         box.text = text ? text : "";
         g_free(text);
         box.rightToLeft = gtk_widget_get_direction(widget) == GTK_TEXT_DIR_RTL;
+        GtkMessageType kind = GTK_MESSAGE_OTHER;
+        g_object_get(widget, "message-type", &kind, nullptr);
+        box.showsTheErrorIcon = kind == GTK_MESSAGE_ERROR;
         int firstResponse = GTK_RESPONSE_NONE;
         for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_YES, GTK_RESPONSE_NO, GTK_RESPONSE_CANCEL}) {
             GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), response);

@@ -2,10 +2,13 @@
 # Every catalogue named in po/LINGUAS, and only those, is in po/ and complete against the template:
 # no text missing, untranslated or fuzzy; well formed, with its plural forms, placeholders that
 # C's printf would accept (msgfmt), the same placeholders as the English (translate-toolkit's
-# pofilter), each "&" mnemonic kept, and the window's two mnemonics, on the Download button and
-# the checkbox, on different letters.
+# pofilter), the same NSIS variables as the English in the installer's texts ($INSTDIR, $0: the
+# check the Windows build makes), each "&" mnemonic kept, and the window's two mnemonics, on the
+# Download button and the checkbox, on different letters.
+# Usage: check-catalogues.sh [PO_FOLDER]   (po/ by default)
 set -euo pipefail
-po="$(dirname "$0")/../../po"
+root="$(dirname "$0")/../.."
+po="${1:-$root/po}"
 failed=0
 fail() { echo "$1"; failed=1; }
 
@@ -46,5 +49,7 @@ if [[ -d "$copies/report" ]] && grep -rq '^# (pofilter)' "$copies/report"; then
   grep -r -A3 '^# (pofilter)' "$copies/report" | sed "s|^$copies/report/||"
   fail "placeholders differ from the English"
 fi
+/usr/bin/python3 "$root/scripts/windows/installer-texts.py" check "$root/resources/installer/texts.nsh" "$po" \
+  || fail "the installer's texts lose or change NSIS variables"
 (( failed == 0 )) && echo "complete and consistent: ${languages[*]}"
 exit "$failed"

@@ -19,6 +19,7 @@ struct Found {
     HWND box = nullptr;
     std::wstring text;
     std::vector<HWND> buttons;
+    bool errorIcon = false;
 };
 
 // A visible dialog window of this process: the box the dialog shows over itself.
@@ -42,7 +43,10 @@ BOOL CALLBACK ReadAPart(HWND child, LPARAM data)
     GetClassNameW(child, kind, 16);
     if (!IsWindowVisible(child))
         return TRUE;
-    if (_wcsicmp(kind, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+    // The system's error icon is one shared icon, the same for every window that shows it.
+    if (_wcsicmp(kind, L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        found.errorIcon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == LoadIconW(nullptr, IDI_ERROR);
+    else if (_wcsicmp(kind, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
         found.text += (found.text.empty() ? L"" : L"\n") + TextOf(child);
     else if (_wcsicmp(kind, L"Button") == 0)
         found.buttons.push_back(child);
@@ -65,6 +69,7 @@ void ReadAndAnswerTheBox(NativeBox& box)
     for (HWND button : found.buttons)
         box.buttons.push_back(wxString(TextOf(button)).utf8_string());
     box.rightToLeft = (GetWindowLongW(found.box, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    box.showsTheErrorIcon = found.errorIcon;
     box.seen = true;
     PostMessageW(found.buttons.front(), BM_CLICK, 0, 0);
 }
