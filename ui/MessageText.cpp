@@ -114,8 +114,8 @@ namespace {
 
 // The lines of these paragraphs, at most `maxLines` of them; text that needs more is cut after them
 // and ends in an ellipsis.
-std::vector<wxString> FitLines(const wxArrayString& paragraphs, MeasuredWidths& widths, int maxWidth,
-                               int headingWidth, std::size_t maxLines)
+std::vector<wxString> FitLines(const wxArrayString& paragraphs, MeasuredWidths& widths, int maxWidth, int headingWidth,
+                               std::size_t maxLines)
 {
     std::vector<wxString> lines;
     const bool mayBeAHeading = paragraphs.size() > 1 && paragraphs[1].empty();

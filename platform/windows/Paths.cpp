@@ -255,8 +255,9 @@ std::optional<wxString> ResolvedPathInTime(const wxString& folder)
         if (known != unreachableSince.end() && now - known->second < UnreachableFor)
             return std::nullopt;
     }
-    const std::optional<std::wstring> path = AnswerWithin<std::wstring>(
-        ResolveTimeout, [key] { return ResolvedPath(wxString(key)).ToStdWstring(); });
+    const std::optional<std::wstring> path = AnswerWithin<std::wstring>(ResolveTimeout, [key] {
+        return ResolvedPath(wxString(key)).ToStdWstring();
+    });
     if (path)
         return wxString(*path);
     const std::lock_guard<std::mutex> remember(unreachableMutex);

@@ -33,13 +33,14 @@ TEST(AnswerWithin, GoesOnWithoutAnAnswerThatHangs)
     auto finished = std::make_shared<Finished>();
     std::future<void> askerLetGo = finished->done.get_future();
 
-    std::future<std::optional<std::wstring>> answer =
-        std::async(std::launch::async, [mayAnswer, finished = std::move(finished)]() mutable {
-            return platform::AnswerWithin<std::wstring>(200ms, [mayAnswer, finished = std::move(finished)] {
-                mayAnswer.wait();
-                return std::wstring(10000, L'x');
-            });
+    std::future<std::optional<std::wstring>> answer = std::async(std::launch::async, [mayAnswer,
+                                                                                      finished = std::move(
+                                                                                          finished)]() mutable {
+        return platform::AnswerWithin<std::wstring>(200ms, [mayAnswer, finished = std::move(finished)] {
+            mayAnswer.wait();
+            return std::wstring(10000, L'x');
         });
+    });
     const bool returned = answer.wait_for(30s) == std::future_status::ready;
     answerNow.set_value();
     ASSERT_TRUE(returned) << "the asker waited for a question that hangs";

@@ -648,7 +648,8 @@ TEST_F(DialogScale, ShowsTheLinesOfItsBoxesAsItBrokeThemWithinTheWorkArea)
              standIns->ExitWith(1);
              standIns->WriteToStandardError(
                  "ERROR: unable to open for writing: [Errno 13] Permission denied: 'C:\\Users\\Public\\Videos\\"
-                 + std::string(120, 'v') + ".mp4'; check that the folder may be written to and try again with "
+                 + std::string(120, 'v')
+                 + ".mp4'; check that the folder may be written to and try again with "
                    "another folder if it may not\r\n");
              return standIns;
          }},
@@ -692,8 +693,8 @@ TEST_F(DialogScale, ShowsTheLinesOfItsBoxesAsItBrokeThemWithinTheWorkArea)
         EXPECT_FALSE(shown.text.empty()) << "the box's text read from its windows";
         for (const std::wstring& line : shown.linesBrokenAgain)
             ADD_FAILURE() << "broken again by the box: " << wxString(line).utf8_string();
-        EXPECT_TRUE(area.Contains(wxRect(wxPoint(shown.rect.left, shown.rect.top),
-                                         wxPoint(shown.rect.right - 1, shown.rect.bottom - 1))))
+        EXPECT_TRUE(area.Contains(
+            wxRect(wxPoint(shown.rect.left, shown.rect.top), wxPoint(shown.rect.right - 1, shown.rect.bottom - 1))))
             << "within the work area";
     }
 }

@@ -45,7 +45,8 @@ BOOL CALLBACK ReadAPart(HWND child, LPARAM data)
         return TRUE;
     // The system's error icon is one shared icon, the same for every window that shows it.
     if (_wcsicmp(kind, L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-        found.errorIcon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == LoadIconW(nullptr, IDI_ERROR);
+        found.errorIcon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0))
+                          == LoadIconW(nullptr, IDI_ERROR);
     else if (_wcsicmp(kind, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
         found.text += (found.text.empty() ? L"" : L"\n") + TextOf(child);
     else if (_wcsicmp(kind, L"Button") == 0)
