@@ -21,7 +21,7 @@ case "${1:-}" in
     packages+=(dpkg-dev file lintian)
     ;;
   --bench)
-    packages+=(libx11-dev xvfb xauth python3)
+    packages+=(libx11-dev xvfb xauth python3 locales)
     ;;
   --check)
     packages+=(libgtest-dev libx11-dev clang-tidy clang-format)
