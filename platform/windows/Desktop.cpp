@@ -6,6 +6,8 @@
 #include "platform/windows/ProgramLookup.h"
 
 #include <wx/access.h>
+#include <wx/iconbndl.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <windows.h>
@@ -62,12 +64,11 @@ bool OpenFolder(const wxString& folder, LaunchFailure& failure)
 // On Windows the icon is the program's own icon group "AAAA", compiled in with its resources; the
 // system picks the size each place needs from it. A program built without it (a test) keeps the
 // system's default icon.
-wxIconBundle ApplicationIcons()
+void ShowTheProgramsIcon(wxTopLevelWindow& window)
 {
     const HMODULE program = GetModuleHandleW(nullptr);
-    if (!FindResourceW(program, L"AAAA", MAKEINTRESOURCEW(14)))  // RT_GROUP_ICON
-        return wxIconBundle();
-    return wxIconBundle(wxT("AAAA"), program);
+    if (FindResourceW(program, L"AAAA", MAKEINTRESOURCEW(14)))  // RT_GROUP_ICON
+        window.SetIcons(wxIconBundle(wxT("AAAA"), program));
 }
 
 // Windows screen readers ask each control's accessible object (MSAA) for its name; a control with
