@@ -4,8 +4,6 @@
 #include "ui/Language.h"
 #include "ui/quillonDialog.h"
 
-#include <wx/image.h>
-
 wxIMPLEMENT_APP(quillonApp);
 
 // Returning false tells the toolkit to skip its main loop: it cleans up and the process exits with
@@ -13,7 +11,6 @@ wxIMPLEMENT_APP(quillonApp);
 bool quillonApp::OnInit()
 {
     UseTheSystemsLanguage(CataloguesBesideTheProgram());
-    wxInitAllImageHandlers();
     platform::SetUpAtStartUp();
     quillonDialog dialog(nullptr, wxID_ANY);
     SetTopWindow(&dialog);

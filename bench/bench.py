@@ -2,15 +2,18 @@
 """Brindlewood's benchmark: each figure against a baseline measured in the same run.
 
 Runs alternate between the program and its baseline; each figure is the median of the runs.
-  1. start-up: exec until the "Brindlewood" window is mapped, and resident memory then, against a
-     bare dialog of the same toolkit and size;
+  1. start-up in English, German and Arabic: exec until the "Brindlewood" window is mapped, and
+     resident memory then, against the floor: the same toolkit's dialog with the same controls and
+     texts in the same locale (bench/floor_dialog); and, in the C locale, against a bare dialog of
+     the same size with nothing or one label in it;
   2. waiting: CPU used while a stand-in downloader sleeps, against a bare dialog whose gauge is
      pulsed the same way for the same time;
   3. a real download (yt-dlp, from 127.0.0.1) through the dialog, against yt-dlp run alone with
      the same arguments, and the fixed cost of a click with a downloader that ends at once;
   4. a loud downloader (40 MB of progress lines): time until the dialog is back, against the
      stand-in run alone, and the rise of the program's peak memory.
-Usage: bench.py BUILD_DIR [--runs N] [--wait-seconds S] [--download-mb M]
+Usage: bench.py BUILD_DIR [--runs N] [--startup-runs N] [--wait-seconds S] [--download-mb M] [--only PART]
+LOCPATH names the folder of the locales start-up is measured in.
 """
 import argparse
 import http.server
@@ -78,18 +81,61 @@ def spread(samples, key):
     return (quartiles[2] - quartiles[0]) / statistics.median(values)
 
 
+# The languages start-up is measured in: each locale made without root in the folder LOCPATH names
+# (bench/run.sh makes them with scripts/make-locales.sh).
+STARTUP_LOCALES = (("English", "en_US.UTF-8"), ("German", "de_DE.UTF-8"), ("Arabic", "ar_EG.UTF-8"))
+
+
+def in_locale(locale):
+    """The environment of a session started in this locale: LANG alone chooses the language."""
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("LC_ALL", "LC_MESSAGES", "LANGUAGE")}
+    env["LANG"] = locale
+    return env
+
+
 def startup(build, runs):
+    """The program against the floor (bench/floor_dialog: the same window, the same texts from the same
+    catalogue, and nothing else) in each language, all measured by turns in one rotation."""
+    probe = os.path.join(build, "bench", "startup_probe")
+    program = os.path.join(build, "brindlewood")
+    floor = os.path.join(build, "bench", "floor_dialog")
+    if not os.path.isfile(os.path.join(os.environ.get("LOCPATH", ""), STARTUP_LOCALES[1][1], "LC_CTYPE")):
+        raise RuntimeError("LOCPATH names no folder with the locales made by scripts/make-locales.sh")
+    measurements = []
+    for _, locale in STARTUP_LOCALES:
+        env = in_locale(locale)
+        measurements += [lambda env=env: run_json([probe, program], env=env),
+                         lambda env=env: run_json([probe, floor], env=env)]
+    samples = alternate(runs, *measurements)
+    rows = []
+    for index, (language, _) in enumerate(STARTUP_LOCALES):
+        ours, base = samples[2 * index], samples[2 * index + 1]
+        rows += [
+            (f"start-up in {language}: exec to window mapped (ms)", 1000 * median(ours, "startup"),
+             1000 * median(base, "startup"), 1.03, spread(base, "startup")),
+            (f"start-up in {language}: resident memory (MiB)", median(ours, "rss_kib") / 1024,
+             median(base, "rss_kib") / 1024, 1.01, spread(base, "rss_kib")),
+        ]
+    return rows
+
+
+def bare_startup(build, runs):
+    """The toolkit's own cost of text: the program in the C locale against a dialog with nothing in it
+    and one with a label."""
     probe = os.path.join(build, "bench", "startup_probe")
     program = os.path.join(build, "brindlewood")
     bare = os.path.join(build, "bench", "bare_dialog")
+    env = in_locale("C.UTF-8")
     # The bare dialog shows no text, so it never starts the font machinery; the labelled one does.
-    ours, floor, labelled = alternate(runs, lambda: run_json([probe, program]), lambda: run_json([probe, bare]),
-                                      lambda: run_json([probe, bare, "--label"]))
+    ours, floor, labelled = alternate(runs, lambda: run_json([probe, program], env=env),
+                                      lambda: run_json([probe, bare], env=env),
+                                      lambda: run_json([probe, bare, "--label"], env=env))
     return [
-        ("start-up: exec to window mapped (ms)", 1000 * median(ours, "startup"), 1000 * median(floor, "startup"), 1.05,
-         spread(floor, "startup")),
-        ("start-up: resident memory (MiB)", median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024, 1.05,
-         spread(floor, "rss_kib")),
+        ("start-up against a bare dialog (ms)", 1000 * median(ours, "startup"), 1000 * median(floor, "startup"),
+         None, spread(floor, "startup")),
+        ("start-up against a bare dialog (MiB)", median(ours, "rss_kib") / 1024, median(floor, "rss_kib") / 1024,
+         None, spread(floor, "rss_kib")),
         ("  the same against a bare dialog with a label (ms)", 1000 * median(ours, "startup"),
          1000 * median(labelled, "startup"), None, spread(labelled, "startup")),
         ("  the same against a bare dialog with a label (MiB)", median(ours, "rss_kib") / 1024,
@@ -256,9 +302,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--startup-runs", type=int, default=41)
     parser.add_argument("--wait-seconds", type=float, default=10)
     parser.add_argument("--download-mb", type=int, default=200)
-    parser.add_argument("--only", choices=["startup", "waiting", "download", "instant", "loud"])
+    parser.add_argument("--only", choices=["startup", "bare", "waiting", "download", "instant", "loud"])
     options = parser.parse_args()
     build = os.path.abspath(options.build)
     rows = []
@@ -266,7 +313,8 @@ def main():
     scratch = "/dev/shm" if os.path.isdir("/dev/shm") else None
     with tempfile.TemporaryDirectory(prefix="brindlewood-bench-", dir=scratch) as work:
         parts = {
-            "startup": lambda: startup(build, options.runs),
+            "startup": lambda: startup(build, options.startup_runs),
+            "bare": lambda: bare_startup(build, options.runs),
             "waiting": lambda: waiting(build, options.runs, options.wait_seconds, work),
             "download": lambda: real_download(build, options.runs, options.download_mb, work),
             "instant": lambda: instant(build, options.runs, work),
@@ -276,7 +324,7 @@ def main():
             if options.only in (None, name):
                 print(f"measuring {name} ...", file=sys.stderr, flush=True)
                 rows += part()
-    print(f"median of {options.runs} alternating runs")
+    print(f"median of {options.runs} alternating runs, {options.startup_runs} for start-up in each language")
     print_table(rows)
 
 

@@ -8,7 +8,6 @@
 #include "platform/DownloaderStop.h"
 
 #include <wx/font.h>
-#include <wx/iconbndl.h>
 #include <wx/intl.h>
 #include <wx/string.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 class wxMessageDialog;
+class wxTopLevelWindow;
 class wxTranslationsLoader;
 class wxWindow;
 
@@ -213,9 +213,10 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // this program's working folder, as for DownloadFolder.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
 
-// The program's icon in the sizes its windows carry (up to 128 pixels), for their title bars,
-// docks and window switchers.
-wxIconBundle ApplicationIcons();
+// Gives `window` the program's icon, in the sizes its windows carry (up to 128 pixels), for its
+// title bar, docks and window switchers; the message boxes and the folder chooser it opens show the
+// same icon. Called before the window is first shown.
+void ShowTheProgramsIcon(wxTopLevelWindow& window);
 
 // Where the program's catalogues are found: on Linux in `buildFolder` (<language>/LC_MESSAGES/
 // brindlewood.mo), where a build keeps them, when it exists, and where the system keeps every

@@ -6,7 +6,7 @@
 # with --check what scripts/check-code.sh runs (clang-tidy and clang-format, Debian's 14).
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils wx3.2-i18n gettext)
+packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev zlib1g-dev yt-dlp xdg-utils gettext)
 case "${1:-}" in
   --windows)
     packages=(make cmake g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev xz-utils
@@ -21,7 +21,7 @@ case "${1:-}" in
     packages+=(dpkg-dev file lintian)
     ;;
   --bench)
-    packages+=(libx11-dev xvfb xauth python3)
+    packages+=(libx11-dev xvfb xauth python3 locales)
     ;;
   --check)
     packages+=(libgtest-dev libx11-dev clang-tidy clang-format)

@@ -15,9 +15,11 @@ namespace {
 wxLayoutDirection chosenDirection = wxLayout_LeftToRight;
 
 // The toolkit's own texts that the window and its boxes show: the picker's button, the boxes'
-// buttons and the folder chooser's. The toolkit's catalogue, where the system has one for the
-// language, translates them; the program's catalogue carries them too, for the languages the
-// toolkit's lacks (Arabic, Korean, Brazilian Portuguese) and is looked in first.
+// buttons and the folder chooser's. The program's catalogue carries them, in every language it
+// speaks. The toolkit's catalogue (wxstd) is not loaded: the system has it for some languages only
+// (none for Arabic, Korean or Brazilian Portuguese), and read whole at start-up for the few texts
+// the window shows it would cost about 0.8 MiB and 5 ms. A text of the toolkit's that the program
+// does not foresee here shows in English.
 [[maybe_unused]] const char* const ToolkitTexts[] = {
     // TRANSLATORS: The button beside the folder field that opens the folder chooser.
     wxTRANSLATE("Browse"),
@@ -63,8 +65,6 @@ wxString UseTheSystemsLanguage(const wxString& ownCatalogues)
                                   translations->GetAvailableTranslations(CatalogueName));
     if (!language.empty()) {
         translations->SetLanguage(language);
-        translations->AddStdCatalog();
-        // Added last, so looked in first: its texts and the toolkit's agree.
         translations->AddCatalog(CatalogueName);
     } else
         translations->SetLanguage(english);

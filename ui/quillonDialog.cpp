@@ -105,7 +105,7 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     // TRANSLATORS: The program's name: the window's title, and the caption of its question.
     Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
-    SetIcons(platform::ApplicationIcons());
+    platform::ShowTheProgramsIcon(*this);
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
 
     UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,

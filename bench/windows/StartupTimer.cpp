@@ -1,8 +1,11 @@
 // Times start-up on Windows (under Wine here): from CreateProcess until the process shows a visible
-// window titled "Brindlewood", for the program and a baseline by turns, the first of the two
-// flipping every round. Each window is then closed and its process waited for.
-// Usage: startup_timer ROUNDS PROGRAM BASELINE; prints the medians in ms and their ratio as JSON.
+// window titled "Brindlewood", and takes its working set at that moment, for the program and a
+// baseline by turns, the first of the two flipping every round, after one start of each that is not
+// counted. Each window is then closed and its process waited for.
+// Usage: startup_timer ROUNDS PROGRAM BASELINE; prints the medians (ms, MiB) and their ratios as JSON.
 #include "support/ProgramWindow.h"
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,8 +21,12 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
     return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Milliseconds until the window showed, or a negative number when it did not within 30 s.
-double TimeStartUp(const wchar_t* program)
+struct StartUp {
+    double ms = -1;  // until the window showed; negative when it did not within 30 s
+    double mib = 0;  // the working set then
+};
+
+StartUp TimeStartUp(const wchar_t* program)
 {
     std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
     STARTUPINFOW startup{};
@@ -28,7 +35,7 @@ double TimeStartUp(const wchar_t* program)
     LARGE_INTEGER start, shown;
     QueryPerformanceCounter(&start);
     if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return -1;
+        return StartUp{};
     HWND window = nullptr;
     for (int polls = 0; !window && polls < 30000; ++polls) {
         window = program_window::Find(process.dwProcessId);
@@ -36,13 +43,21 @@ double TimeStartUp(const wchar_t* program)
             Sleep(1);
     }
     QueryPerformanceCounter(&shown);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    const bool measured = GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
     if (window)
         PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return window ? Seconds(start, shown) * 1000 : -1;
+    StartUp startUp;
+    if (window)
+        startUp.ms = Seconds(start, shown) * 1000;
+    if (measured)
+        startUp.mib = static_cast<double>(memory.WorkingSetSize) / (1024 * 1024);
+    return startUp;
 }
 
 double Median(std::vector<double> values)
@@ -59,21 +74,27 @@ int wmain(int argc, wchar_t** argv)
     if (argc != 4)
         return 2;
     const int rounds = std::max(1, _wtoi(argv[1]));
-    std::vector<double> program, baseline;
-    for (int round = 0; round < rounds; ++round) {
+    std::vector<double> programMs, baselineMs, programMib, baselineMib;
+    for (int round = -1; round < rounds; ++round) {
         const bool programFirst = round % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool isProgram = (turn == 0) == programFirst;
-            const double ms = TimeStartUp(isProgram ? argv[2] : argv[3]);
-            if (ms < 0) {
+            const StartUp startUp = TimeStartUp(isProgram ? argv[2] : argv[3]);
+            if (startUp.ms < 0) {
                 std::printf("no window from %ls\n", isProgram ? argv[2] : argv[3]);
                 return 1;
             }
-            (isProgram ? program : baseline).push_back(ms);
+            if (round < 0)
+                continue;  // the first start of each fills the system's caches
+            (isProgram ? programMs : baselineMs).push_back(startUp.ms);
+            (isProgram ? programMib : baselineMib).push_back(startUp.mib);
         }
     }
-    const double programMs = Median(program), baselineMs = Median(baseline);
-    std::printf("{\"rounds\": %d, \"program_ms\": %.2f, \"baseline_ms\": %.2f, \"ratio\": %.3f}\n", rounds, programMs,
-                baselineMs, programMs / baselineMs);
+    const double program = Median(programMs), baseline = Median(baselineMs);
+    const double programMemory = Median(programMib), baselineMemory = Median(baselineMib);
+    std::printf("{\"rounds\": %d, \"program_ms\": %.2f, \"baseline_ms\": %.2f, \"ratio\": %.3f, "
+                "\"program_mib\": %.2f, \"baseline_mib\": %.2f, \"memory_ratio\": %.3f}\n",
+                rounds, program, baseline, program / baseline, programMemory, baselineMemory,
+                baselineMemory > 0 ? programMemory / baselineMemory : 0.0);
     return 0;
 }

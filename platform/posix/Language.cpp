@@ -2,19 +2,42 @@
 #include "platform/Platform.h"
 
 #include <gtk/gtk.h>
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/translation.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <map>
 
 namespace platform {
+
+namespace {
+
+// The toolkit learns which languages have a catalogue by looking into every language's folder where
+// the system keeps catalogues (some hundreds of them, 3 ms), and choosing the language asks twice:
+// the answer is kept for the process's life, in which no catalogue comes or goes.
+class CataloguesOnThisSystem : public wxFileTranslationsLoader {
+public:
+    wxArrayString GetAvailableTranslations(const wxString& domain) const override
+    {
+        auto known = languages_.find(domain);
+        if (known == languages_.end())
+            known = languages_.emplace(domain, wxFileTranslationsLoader::GetAvailableTranslations(domain)).first;
+        return known->second;
+    }
+
+private:
+    mutable std::map<wxString, wxArrayString> languages_;
+};
+
+}  // namespace
 
 wxTranslationsLoader* CatalogueLoader(const wxString& buildFolder)
 {
     if (wxFileName::DirExists(buildFolder))
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(buildFolder);
-    return new wxFileTranslationsLoader;
+    return new CataloguesOnThisSystem;
 }
 
 void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction)

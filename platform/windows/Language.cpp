@@ -1,6 +1,7 @@
 // The program's catalogues inside the program, and Windows' own boxes and dialogs in its direction.
 #include "platform/Platform.h"
 
+#include <wx/arrstr.h>
 #include <wx/translation.h>
 
 #include <windows.h>

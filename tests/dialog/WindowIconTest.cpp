@@ -1,14 +1,29 @@
 // The program's icon on its windows as docks and window switchers read it: on the dialog, and on a
-// real message box the dialog opens (not one answered by the suite's recorder).
+// real message box the dialog opens (not one answered by the suite's recorder), in each size the
+// picture drawn for that size, pixel for pixel.
 #include "support/DialogFixture.h"
+#include "support/LibpngIcon.h"
 #include "support/WindowIconSizes.h"
 #include "support/X11Windows.h"
 
 #include <wx/timer.h>
 
+#include <string>
 #include <unistd.h>
 
 namespace {
+
+// The icon's sizes as resources/icons holds them, read by libpng.
+std::vector<unsigned long> IconsAsDrawn()
+{
+    std::vector<unsigned long> property;
+    for (const auto& [width, height] : WindowIconSizes) {
+        const std::vector<unsigned long> icon = IconPropertyFromPngFile(BRINDLEWOOD_ICONS "/brindlewood-"
+                                                                        + std::to_string(width) + ".png");
+        property.insert(property.end(), icon.begin(), icon.end());
+    }
+    return property;
+}
 
 TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInItsSizes)
 {
@@ -19,9 +34,12 @@ TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInItsSizes)
     unsigned long window = 0;
     ASSERT_TRUE(WaitUntil([&] { return (window = display.FindMappedWindow("Brindlewood", getpid())) != 0; }));
     EXPECT_EQ(display.IconSizes(window), WindowIconSizes);
+    const std::vector<unsigned long> asDrawn = IconsAsDrawn();
+    ASSERT_FALSE(asDrawn.empty());
+    EXPECT_TRUE(display.IconProperty(window) == asDrawn);
 
     // The box is modal: it is looked at, then closed, from a timer running inside its loop.
-    std::vector<std::pair<int, int>> boxIconSizes;
+    std::vector<unsigned long> boxIcons;
     bool boxSeen = false;
     wxTimer watcher;
     watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -29,7 +47,7 @@ TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInItsSizes)
         if (!box)
             return;
         boxSeen = true;
-        boxIconSizes = display.IconSizes(box);
+        boxIcons = display.IconProperty(box);
         display.RequestClose(box);
         watcher.Stop();
     });
@@ -37,7 +55,7 @@ TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInItsSizes)
     ClickDownload(*dialog);  // no folder chosen: "Please select folder to download"
     watcher.Stop();
     ASSERT_TRUE(boxSeen);
-    EXPECT_EQ(boxIconSizes, WindowIconSizes);
+    EXPECT_TRUE(boxIcons == asDrawn);
     dialog->Destroy();
     Settle();
 }

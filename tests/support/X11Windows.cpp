@@ -112,27 +112,37 @@ void X11Display::RequestClose(unsigned long window)
     XFlush(display_);
 }
 
-std::vector<std::pair<int, int>> X11Display::IconSizes(unsigned long window)
+std::vector<unsigned long> X11Display::IconProperty(unsigned long window)
 {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     const Atom property = XInternAtom(display_, "_NET_WM_ICON", False);
-    std::vector<std::pair<int, int>> sizes;
+    std::vector<unsigned long> items;
     if (XGetWindowProperty(display_, window, property, 0, 1L << 24, False, XA_CARDINAL, &type, &format, &count,
                            &remaining, &data)
             != Success
         || !data)
-        return sizes;
-    // Xlib hands 32-bit items over as longs: width, height, then width * height pixels, per icon.
-    const auto* items = reinterpret_cast<const long*>(data);
-    for (unsigned long i = 0; format == 32 && i + 2 <= count;) {
-        const long width = items[i], height = items[i + 1];
-        sizes.emplace_back(static_cast<int>(width), static_cast<int>(height));
-        i += 2 + static_cast<unsigned long>(width * height);
-    }
+        return items;
+    // Xlib hands 32-bit items over as longs, with the sign of a 32-bit int: an icon's opaque pixels
+    // would come back negative.
+    const auto* item = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; format == 32 && i < count; ++i)
+        items.push_back(static_cast<unsigned long>(item[i]) & 0xffffffffUL);
     XFree(data);
+    return items;
+}
+
+std::vector<std::pair<int, int>> X11Display::IconSizes(unsigned long window)
+{
+    const std::vector<unsigned long> items = IconProperty(window);
+    std::vector<std::pair<int, int>> sizes;
+    for (std::size_t i = 0; i + 2 <= items.size();) {
+        const unsigned long width = items[i], height = items[i + 1];
+        sizes.emplace_back(static_cast<int>(width), static_cast<int>(height));
+        i += 2 + width * height;
+    }
     return sizes;
 }
 

@@ -32,8 +32,10 @@ public:
     void GiveInputFocus(unsigned long window);
     // What a click on the close box (or Alt+F4) makes the window manager send.
     void RequestClose(unsigned long window);
-    // The sizes (width, height) of the icons a window offers docks and window switchers
-    // (_NET_WM_ICON), in the order given.
+    // The icons a window offers docks and window switchers (_NET_WM_ICON) as the property holds
+    // them: for each, its width, its height and its pixels (0xAARRGGBB) row by row.
+    std::vector<unsigned long> IconProperty(unsigned long window);
+    // The sizes (width, height) of those icons, in the order given.
     std::vector<std::pair<int, int>> IconSizes(unsigned long window);
     // The two parts of a window's class (WM_CLASS): the instance name, then the class name.
     std::pair<std::string, std::string> WindowClass(unsigned long window);
