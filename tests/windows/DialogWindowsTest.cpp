@@ -2,6 +2,7 @@
 // file manager: what the downloader receives by either parser, the input errors, the busy dialog and
 // its moving gauge, the file manager after the download, and the failure boxes.
 #include "support/DialogFixture.h"
+#include "support/DialogBoxes.h"
 #include "support/StandInsWindows.h"
 
 #include <wx/button.h>
@@ -311,45 +312,16 @@ TEST_F(DialogWindows, TakesAFolderPastedIntoItsFieldAsTheUserMeantIt)
 }
 
 // The message box this process shows, or nullptr.
-HWND QuestionBox()
-{
-    struct Search {
-        HWND box = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t kind[16] = L"";
-            GetClassNameW(window, kind, 16);
-            if (owner != GetCurrentProcessId() || !IsWindowVisible(window) || std::wcscmp(kind, L"#32770") != 0)
-                return TRUE;
-            reinterpret_cast<Search*>(data)->box = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.box;
-}
+HWND QuestionBox() { return dialog_boxes::Shown(); }
 
 // Clicks the box's first button, as a mouse would: whatever it says, the box closes.
 void ClickAButtonOf(HWND box)
 {
-    HWND found = nullptr;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM data) -> BOOL {
-            wchar_t kind[16] = L"";
-            GetClassNameW(child, kind, 16);
-            if (_wcsicmp(kind, L"Button") != 0 || !IsWindowVisible(child))
-                return TRUE;
-            *reinterpret_cast<HWND*>(data) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    const HWND button = dialog_boxes::FirstButton(box);
     // A button takes a click only in the active window.
     SetForegroundWindow(box);
-    if (found)
-        PostMessageW(found, BM_CLICK, 0, 0);
+    if (button)
+        PostMessageW(button, BM_CLICK, 0, 0);
 }
 
 bool WaitForQuestion(bool shown)
@@ -581,22 +553,6 @@ struct ShownBox {
     std::vector<std::wstring> linesBrokenAgain;
 };
 
-bool HasAButton(HWND box)
-{
-    bool found = false;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM data) -> BOOL {
-            wchar_t kind[16] = L"";
-            GetClassNameW(child, kind, 16);
-            if (_wcsicmp(kind, L"Button") == 0 && IsWindowVisible(child))
-                *reinterpret_cast<bool*>(data) = true;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 BOOL CALLBACK ReadTextOfABox(HWND child, LPARAM data)
 {
     wchar_t kind[16] = L"";
@@ -667,7 +623,7 @@ TEST_F(DialogScale, ShowsTheLinesOfItsBoxesAsItBrokeThemWithinTheWorkArea)
         std::unique_ptr<wxTimer> reader;
         std::function<void()> readTheBox = [&] {
             const HWND box = QuestionBox();
-            if (!box || !HasAButton(box)) {
+            if (!box || !dialog_boxes::FirstButton(box)) {
                 reader = RunLater(50, readTheBox);
                 return;
             }

@@ -1,5 +1,6 @@
 // Windows' message boxes and check boxes as a user sees them, read from their windows.
 #include "language/NativeBox.h"
+#include "support/DialogBoxes.h"
 
 #include <windows.h>
 
@@ -21,19 +22,6 @@ struct Found {
     std::vector<HWND> buttons;
     bool errorIcon = false;
 };
-
-// A visible dialog window of this process: the box the dialog shows over itself.
-BOOL CALLBACK FindTheBox(HWND window, LPARAM data)
-{
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t kind[16] = L"";
-    GetClassNameW(window, kind, 16);
-    if (owner != GetCurrentProcessId() || !IsWindowVisible(window) || std::wcscmp(kind, L"#32770") != 0)
-        return TRUE;
-    reinterpret_cast<Found*>(data)->box = window;
-    return FALSE;
-}
 
 // The box's texts, a heading's included, in order, and its buttons.
 BOOL CALLBACK ReadAPart(HWND child, LPARAM data)
@@ -59,7 +47,7 @@ BOOL CALLBACK ReadAPart(HWND child, LPARAM data)
 void ReadAndAnswerTheBox(NativeBox& box)
 {
     Found found;
-    EnumWindows(FindTheBox, reinterpret_cast<LPARAM>(&found));
+    found.box = dialog_boxes::Shown();
     if (!found.box)
         return;
     EnumChildWindows(found.box, ReadAPart, reinterpret_cast<LPARAM>(&found));
@@ -78,13 +66,12 @@ void ReadAndAnswerTheBox(NativeBox& box)
 // The folder chooser is a dialog window of this process too.
 void ReadAndCancelTheFolderChooser(NativeBox& chooser)
 {
-    Found found;
-    EnumWindows(FindTheBox, reinterpret_cast<LPARAM>(&found));
-    if (!found.box)
+    const HWND found = dialog_boxes::Shown();
+    if (!found)
         return;
-    chooser.rightToLeft = (GetWindowLongW(found.box, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    chooser.rightToLeft = (GetWindowLongW(found, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     chooser.seen = true;
-    PostMessageW(found.box, WM_COMMAND, IDCANCEL, 0);
+    PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
 }
 
 // Windows labels buttons as the toolkit does, "&" before the mnemonic.
