@@ -7,6 +7,7 @@
 # Windows downloads again, the first clone with that toolkit and the second with one compiled anew
 # in a cache folder of its own (about 8 minutes on 2 cores): that no folder a toolkit was built or
 # installed in enters them.
+# KEEP_CLONES=1 in the environment leaves the clones in place, to look into a difference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kinds=("$@")
@@ -16,7 +17,11 @@ fi
 
 usual_cache="${BRINDLEWOOD_WINDOWS_CACHE:-/var/cache/brindlewood-windows}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/check-reproducible.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+if [[ "${KEEP_CLONES:-}" == 1 ]]; then
+  trap 'echo "the clones are kept in $work" >&2' EXIT
+else
+  trap 'rm -rf "$work"' EXIT
+fi
 clones=("$work/first" "$work/second-clone")
 
 # build KIND CLONE: makes the artefacts and prints their paths, relative to the clone.

@@ -11,7 +11,7 @@ wx_options=(--host="$host" --with-msw --disable-shared --disable-debug_info
   --with-zlib=sys --with-libpng=sys --without-libjpeg --without-libtiff --without-expat
   --without-liblzma --without-regex --without-opengl --disable-xrc --disable-html --disable-aui
   --disable-stc --disable-richtext --disable-propgrid --disable-ribbon --disable-mediactrl
-  --disable-webview --disable-sockets)
+  --disable-webview --disable-sockets --enable-repro-build)
 
 # apt-get reading only the cache's own deb-src list, so the system's sources stay as they are.
 private_apt() {
@@ -47,22 +47,35 @@ source_tarball() {
 # No folder the toolkit is built or installed in may enter a program: the toolkit's assertions name
 # their source files (__FILE__, about 800 of them), and so do the inline ones of its headers that a
 # program compiles. Those paths are written as fixed names instead, so that a toolkit built in any
-# folder, and a program built against it from any folder, give the same bytes.
+# folder, and a program built against it from any folder, give the same bytes. (--enable-repro-build
+# above keeps the day the toolkit was compiled out of its version text, for the same reason.)
 # Usage: path_free_flags BUILD_FOLDER PREFIX
 path_free_flags() {
   echo "-ffile-prefix-map=$1=/toolkit-build -ffile-prefix-map=$2=/toolkit"
 }
 
-# The cache key: both source versions, the compiler's version and every option and flag.
+# The cache key: both source versions, the compiler's version, every option and flag, and the edit
+# made to the configured toolkit.
 toolkit_prefix() {
   fetch_sources >&2
   local key
   key="$( { basename "$(source_tarball "$wx_package")"; basename "$(source_tarball "$png_package")"
             "$host-g++-posix" --version | head -n 1; printf '%s\n' "${wx_options[@]}"
-            path_free_flags BUILD_FOLDER PREFIX; } | sha256sum | cut -c1-16)"
+            path_free_flags BUILD_FOLDER PREFIX; declare -f fix_install_prefix_name; } | sha256sum | cut -c1-16)"
   local wx_version
   wx_version="$(basename "$(source_tarball "$wx_package")" | sed -E 's/^[^_]+_([^+]+).*/\1/')"
   echo "$cache_root/wxmsw-$wx_version-$key"
+}
+
+# configure writes the install folder into the toolkit's setup.h as wxINSTALL_PREFIX, and the toolkit
+# compiles it into every program as the answer of wxGetInstallPrefix, a Unix folder for plugins and
+# catalogues that nothing on Windows asks for. A fixed name keeps the cache folder out of the program.
+# Run in the toolkit's build folder, after configure.
+fix_install_prefix_name() {
+  local setup_h
+  setup_h="$(echo lib/wx/include/*/wx/setup.h)"
+  grep -q '^#define wxINSTALL_PREFIX ' "$setup_h"
+  sed -i 's|^#define wxINSTALL_PREFIX .*|#define wxINSTALL_PREFIX "/toolkit"|' "$setup_h"
 }
 
 build_toolkit() {
@@ -83,6 +96,6 @@ build_toolkit() {
   mkdir "$work/wx-build"
   (cd "$work/wx-build" && "$(echo "$work"/wxWidgets-*)/configure" --prefix="$prefix" "${wx_options[@]}" \
      CPPFLAGS="-I$prefix/include $path_free" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
-     && make -j"$(nproc)" && make install)
+     && fix_install_prefix_name && make -j"$(nproc)" && make install)
   touch "$prefix/.complete"
 }
