@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -90,6 +91,25 @@ std::vector<std::uint32_t> CaptureOnScreen(const wxRect& onScreen)
     return pixels;
 }
 
+// Waits in an event loop of its own, as the program waits for its user, until `condition` holds or
+// `timeoutMs` have passed. Wine hands simulated input only to a thread that waits for messages; a
+// yield only looks, so input simulated before one never arrives there.
+bool WaitInAnEventLoopUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    wxGUIEventLoop loop;
+    bool met = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        met = condition();
+        if (met || std::chrono::steady_clock::now() > deadline)
+            loop.ScheduleExit();
+    });
+    look.Start(10);
+    loop.Run();
+    return met;
+}
+
 TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheEnd)
 {
     wxUIActionSimulator simulator;
@@ -108,10 +128,12 @@ TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheE
     dialog->Raise();
     Settle(200);
     clickTheCheckBox();
-    const bool clicksArrive = WaitUntil([&] { return dialog->OpenFolderCheckBox->IsChecked(); }, 1000);
+    ASSERT_TRUE(WaitInAnEventLoopUntil([&] { return dialog->OpenFolderCheckBox->IsChecked(); }, 1000))
+        << "simulated clicks do not reach the dialog on this display";
     dialog->OpenFolderCheckBox->SetValue(false);
     typeIntoTheAddress();
-    const bool keysArrive = WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }, 1000);
+    ASSERT_TRUE(WaitInAnEventLoopUntil([&] { return !dialog->UrlText->GetValue().empty(); }, 1000))
+        << "simulated keys do not reach the dialog on this display";
 
     StandInsWindows standIns;
     standIns.SleepMs(3000);
@@ -125,14 +147,8 @@ TEST_F(DialogWindows, ShowsTheBusyLayoutWithAMovingGaugeAndIgnoresInputUntilTheE
     });
     ExpectBusyLayoutAndMovingGauge(CaptureOnScreen);
 
-    if (clicksArrive)
-        EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked());
-    else
-        std::printf("note: simulated clicks reach no window on this display; the click check was skipped\n");
-    if (keysArrive)
-        EXPECT_EQ(dialog->UrlText->GetValue(), "abcd");
-    else
-        std::printf("note: simulated keys reach no window on this display; the typing check was skipped\n");
+    EXPECT_FALSE(dialog->OpenFolderCheckBox->IsChecked()) << "a click while busy was let through";
+    EXPECT_EQ(dialog->UrlText->GetValue(), "abcd") << "keys typed while busy were let through";
     EXPECT_EQ(messageBoxes.Texts(),
               std::vector<std::string>{"Brindlewood: A download is running. Stop it and close Brindlewood?"});
     EXPECT_TRUE(dialog->IsShown()) << "the question was answered No";
@@ -377,10 +393,7 @@ TEST_F(DialogWindows, TheCloseQuestionDuringADownloadAnswersTheKeyboard)
     wxMessageBox("Do keys reach this question?", "Brindlewood", wxYES_NO);
     idleUser.join();
     messageBoxes.Clear();
-    if (!keysReachAQuestion) {
-        std::printf("note: simulated keys reach no message box on this display; the keyboard test was skipped\n");
-        return;
-    }
+    ASSERT_TRUE(keysReachAQuestion) << "simulated keys do not reach a message box on this display";
 
     std::vector<std::string> steps;
     std::thread user([&] {
