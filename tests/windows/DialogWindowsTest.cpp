@@ -164,7 +164,7 @@ TEST_F(DialogWindows, StopsTheDownloaderAndClosesWhenTheUserSaysSo)
     SetAddress("abcd");
     messageBoxes.AnswerQuestionsWith(wxID_YES);
     const auto start = std::chrono::steady_clock::now();
-    const auto close = RunLater(800, [&] { dialog->Close(); });
+    const auto close = RunOnceTrue([&] { return standIns.Ran(); }, [&] { dialog->Close(); });
     ClickDownload();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"}) << "ended, not finished";
@@ -422,7 +422,7 @@ TEST_F(DialogWindows, TheCloseQuestionDuringADownloadAnswersTheKeyboard)
         if (const HWND box = QuestionBox())
             ClickAButtonOf(box);
     });
-    const auto close = RunLater(800, [&] { dialog->Close(); });
+    const auto close = RunOnceTrue([&] { return standIns.Ran(); }, [&] { dialog->Close(); });
     const auto start = std::chrono::steady_clock::now();
     ClickDownload();
     user.join();
@@ -439,7 +439,7 @@ TEST_F(DialogWindows, StopsTheDownloaderAndEndsWithoutAskingWhenTheSessionEnds)
     SetFolder("C:\\");
     SetAddress("abcd");
     LRESULT mayEnd = FALSE;
-    const auto logOff = RunLater(800, [&] {
+    const auto logOff = RunOnceTrue([&] { return standIns.Ran(); }, [&] {
         const HWND window = static_cast<HWND>(dialog->GetHWND());
         mayEnd = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
