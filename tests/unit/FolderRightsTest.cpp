@@ -158,7 +158,7 @@ TEST_F(DownloadFolderRights, NoOtherUserCanRedirectTheDownloadAndWriteOnlyFolder
 
         const Seen seen = DownloadAsTheUser(folder, server.Url());
 
-        EXPECT_EQ(ReadWholeFile(notes), "the user's notes") << "the user's file was overwritten";
+        EXPECT_TRUE(ReadWholeFile(notes) == "the user's notes") << "the user's file was overwritten";
         if (c.refused) {
             EXPECT_TRUE(planted) << "the other user could not plant a link: the case proves nothing";
             EXPECT_FALSE(seen.started) << "the downloader ran";
