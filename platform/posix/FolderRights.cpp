@@ -65,17 +65,19 @@ bool GroupHoldsAnotherUser(gid_t gid)
         if (known->pw_uid != getuid() && known->pw_uid != 0)
             return true;
     }
-    // The user database is walked through state it shares with every caller in this process.
+    // The user database is walked through state the C library keeps for the whole process: the lock
+    // keeps two walks apart, and nothing else in the program walks it.
     static std::mutex walking;
     const std::lock_guard<std::mutex> lock(walking);
     std::vector<char> userBuffer = LookupBuffer(_SC_GETPW_R_SIZE_MAX);
     bool holds = false;
-    setpwent();
+    setpwent();  // NOLINT(concurrency-mt-unsafe): serialised by the lock above
     passwd user{};
     passwd* next = nullptr;
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): serialised by the lock above
     while (!holds && getpwent_r(&user, userBuffer.data(), userBuffer.size(), &next) == 0 && next)
         holds = next->pw_gid == gid && next->pw_uid != getuid() && next->pw_uid != 0;
-    endpwent();
+    endpwent();  // NOLINT(concurrency-mt-unsafe): serialised by the lock above
     return holds;
 }
 

@@ -68,10 +68,7 @@ long ProcessNumberInProcessFolder()
 
 }  // namespace
 
-wxString DescriptorPath(int fd)
-{
-    return wxString::Format(wxT("/proc/%ld/fd/%d"), ProcessNumberInProcessFolder(), fd);
-}
+wxString DescriptorPath(int fd) { return wxString::Format(wxT("/proc/%ld/fd/%d"), ProcessNumberInProcessFolder(), fd); }
 
 int MakeDescriptorsReachable()
 {

@@ -73,17 +73,18 @@ TEST_F(FailureBoxes, RefuseAFolderAnotherUserMayChangeAndLeaveTheLinkedFileAsItW
     std::filesystem::create_directory(shared);
     GiveTo(other, shared);
     chmod(shared.c_str(), 0777);
-    ASSERT_EQ(AsUser(other, [&] { return std::to_string(symlink(notes.c_str(), (shared + "/clip.mp4.part").c_str())); }),
+    ASSERT_EQ(AsUser(other,
+                     [&] { return std::to_string(symlink(notes.c_str(), (shared + "/clip.mp4.part").c_str())); }),
               std::optional<std::string>("0"));
     dialog->OpenFolderCheckBox->SetValue(true);
     SetFolder(shared);
     SetAddress("abcd");
     ClickDownload();
-    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Error: Other users may change what is in the folder '"
-                                                             + shared
-                                                             + "': one of them could make the download overwrite any "
-                                                               "file of yours. Please choose a folder of your own, "
-                                                               "which only you can change."});
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{"Error: Other users may change what is in the folder '" + shared
+                                       + "': one of them could make the download overwrite any "
+                                         "file of yours. Please choose a folder of your own, "
+                                         "which only you can change."});
     EXPECT_TRUE(standIns.Events().empty()) << "neither the downloader nor the file manager ran";
     EXPECT_EQ(ReadWholeFile(notes), "the user's notes");
     EXPECT_TRUE(ShowsNormalLayout());

@@ -209,8 +209,8 @@ TEST_F(TwoUsers, TheTemporaryFolderIsRefusedForTheReasonThatHolds)
         });
         ASSERT_TRUE(seen);
         const std::string expected = std::to_string(c.refusal == Kind::None) + " "
-                                     + std::to_string(static_cast<int>(c.refusal)) + " "
-                                     + std::to_string(c.errorCode) + " ";
+                                     + std::to_string(static_cast<int>(c.refusal)) + " " + std::to_string(c.errorCode)
+                                     + " ";
         EXPECT_EQ(seen->substr(0, expected.size()), expected) << *seen;
         if (c.refusal == Kind::TemporaryFolder) {
             EXPECT_NE(seen->find("(error 13: Permission denied)"), std::string::npos) << *seen;
