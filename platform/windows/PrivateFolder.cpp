@@ -154,6 +154,10 @@ DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder& priv
 
 DownloadFolder::~DownloadFolder() = default;
 
+// Not learned on Windows yet. The risk is the same there: whoever may add files to the folder (its
+// access list says who) may plant a hard link, which needs no right to the file it names.
+FolderChangers DownloadFolder::Changers() const { return {}; }
+
 bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
 {
     for (const wxString& folder : folders)
