@@ -33,10 +33,10 @@ struct LaunchFailure {
 };
 
 // A folder the program could not prepare or use before the downloader was started, and why: the
-// system's error, or the program's own refusal of an unsafe temporary folder or of a download folder
-// that turned out, once opened, to be one the downloader reads its settings from.
-// The download folder may be refused for another reason: other users may change what is in it. Or the
-// folders the program holds cannot be handed on on this system (see DescriptorsUnreachable).
+// system's error, or the program's own refusal of an unsafe temporary folder, of a download folder
+// that turned out, once opened, to be one the downloader reads its settings from, or of one other
+// users may change (SharedDownloadFolder); or the folders the program holds cannot reach the
+// downloader on this system (DescriptorsUnreachable, "/proc" for the folder).
 struct FolderFailure {
     enum class Kind {
         None,
