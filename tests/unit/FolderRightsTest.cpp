@@ -309,4 +309,32 @@ TEST_F(UnusualSystems, TheDownloadLandsInContainersAndFromAnExecuteOnlyProgram)
     }
 }
 
+// What the kernel protects, as the kernel decides it: whether this system protects links at all is
+// the system's, so each case is decided here under both settings.
+TEST(LinkProtection, CoversOnlyStickyFoldersEverybodyMayWriteWhoseOwnerIsTrusted)
+{
+    const struct {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+        bool protectedWhereTheKernelProtects;
+    } cases[] = {
+        {"root's sticky folder for everybody", 0, 01777, true},
+        {"the user's sticky folder for everybody", getuid(), 01777, true},
+        {"a drop box", 0, 01733, true},
+        {"sticky, but only the group may write", 0, 01775, false},
+        {"everybody may write, not sticky", 0, 0777, false},
+        {"another user's sticky folder: their links are followed", getuid() + 1, 01777, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat info {};
+        info.st_uid = c.owner;
+        info.st_mode = S_IFDIR | c.mode;
+        EXPECT_EQ(platform::posix::LinksProtectedIn(info, {true, true}), c.protectedWhereTheKernelProtects);
+        EXPECT_FALSE(platform::posix::LinksProtectedIn(info, {false, true}));
+        EXPECT_FALSE(platform::posix::LinksProtectedIn(info, {true, false}));
+    }
+}
+
 }  // namespace
