@@ -65,7 +65,7 @@ TestUser::~TestUser()
 }
 
 std::optional<std::string> AsUser(const TestUser& user, const std::function<std::string()>& work,
-                                  bool asStartedByTheUser)
+                                  bool asStartedByTheUser, const TestUser* setUserIdOf)
 {
     if (!user.Made())
         return std::nullopt;
@@ -76,9 +76,11 @@ std::optional<std::string> AsUser(const TestUser& user, const std::function<std:
     if (child == 0) {
         close(ends[0]);
         if (setgroups(0, nullptr) != 0 || setresgid(user.Gid(), user.Gid(), user.Gid()) != 0
-            || setresuid(user.Uid(), user.Uid(), user.Uid()) != 0)
+            || setresuid(user.Uid(), setUserIdOf ? setUserIdOf->Uid() : user.Uid(),
+                         setUserIdOf ? setUserIdOf->Uid() : user.Uid())
+                   != 0)
             _exit(126);
-        if (asStartedByTheUser)
+        if (asStartedByTheUser && !setUserIdOf)
             prctl(PR_SET_DUMPABLE, 1);
         const std::string result = work();
         std::size_t written = 0;

@@ -34,9 +34,10 @@ std::optional<std::string> WhyNoTestUsers();
 // Runs `work` in a child process that is `user` alone (their own group, no other), returning what it
 // returned, or nothing when the child did not get there or did not end normally. A process that
 // changes its user becomes non-dumpable; unless `asStartedByTheUser` is false it is made dumpable
-// again, as a program the user started would be.
+// again, as a program the user started would be. With `setUserIdOf`, the child runs as a set-user-ID
+// program of that user's that `user` started: with that user's rights, and non-dumpable.
 std::optional<std::string> AsUser(const TestUser& user, const std::function<std::string()>& work,
-                                  bool asStartedByTheUser = true);
+                                  bool asStartedByTheUser = true, const TestUser* setUserIdOf = nullptr);
 
 // Gives the path, and everything below it when it is a folder, to the user.
 void GiveTo(const TestUser& user, const std::string& path);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -307,6 +308,41 @@ TEST_F(UnusualSystems, TheDownloadLandsInContainersAndFromAnExecuteOnlyProgram)
         EXPECT_EQ(*seen, "");
         EXPECT_EQ(ReadWholeFile(folder + "/landed.mp4"), "landed");
     }
+}
+
+// Where no route to the held folders is safe, the box says what is wrong, and nothing runs.
+TEST_F(UnusualSystems, WhereNoRouteToTheHeldFoldersIsSafeTheBoxSaysWhy)
+{
+    StandIns standIns;
+    standIns.WriteFileThroughTheTemplate("landed.mp4");
+    GiveTo(user, standIns.Folder());
+    ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment noTmpdir("TMPDIR", std::nullopt);
+    const std::string folder = root.Path() + "/downloads";
+    Make(folder, &user, user.Gid(), 0755);
+    const std::string startAsOrdinary =
+        "The downloader cannot be given the folders Brindlewood holds open: Brindlewood runs with the rights of "
+        "another user or group (set-user-ID, set-group-ID or file capabilities), so your other programs may not "
+        "reach them. Please start Brindlewood as an ordinary program.";
+    const std::string mountProc =
+        "The downloader cannot be given the folders Brindlewood holds open: the system's process folder '/proc' "
+        "does not show Brindlewood (it is missing, or it belongs to another PID namespace). Please start "
+        "Brindlewood where /proc is mounted for its own processes.";
+    auto download = [&] { return Encoded(DownloadHere(folder, "abcd")); };
+    const Seen setUserId = Decoded(AsUser(user, download, true, &other));
+    EXPECT_FALSE(setUserId.started);
+    EXPECT_EQ(setUserId.message, startAsOrdinary);
+    const Seen withoutProc = Decoded(AsUser(user, [&] {
+        return InNamespaces(CLONE_NEWUSER | CLONE_NEWNS, [&] {
+            if (mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+                return std::string("1\n0\n/proc could not be hidden: ") + std::strerror(errno);
+            return download();
+        });
+    }));
+    EXPECT_FALSE(withoutProc.started);
+    EXPECT_EQ(withoutProc.message, mountProc);
+    EXPECT_FALSE(standIns.DownloaderRan());
+    EXPECT_FALSE(FileExists(folder + "/landed.mp4"));
 }
 
 // What the kernel protects, as the kernel decides it: whether this system protects links at all is
