@@ -3,6 +3,7 @@
 // downloader cannot be given by name through a link made here.
 #include "platform/Platform.h"
 #include "platform/windows/FolderLinks.h"
+#include "platform/windows/FolderRights.h"
 #include "platform/windows/Paths.h"
 #include "platform/windows/PrivateAccess.h"
 
@@ -154,9 +155,7 @@ DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder& priv
 
 DownloadFolder::~DownloadFolder() = default;
 
-// Not learned on Windows yet. The risk is the same there: whoever may add files to the folder (its
-// access list says who) may plant a hard link, which needs no right to the file it names.
-FolderChangers DownloadFolder::Changers() const { return {}; }
+FolderChangers DownloadFolder::Changers() const { return ChangersOf(folder_); }
 
 bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
 {
