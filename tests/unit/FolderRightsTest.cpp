@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +71,36 @@ void Make(const std::string& path, const TestUser* owner, gid_t group, mode_t mo
     fs::create_directory(path);
     ASSERT_EQ(chown(path.c_str(), owner ? owner->Uid() : 0, group), 0);
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+// Gives one more user every right on the folder through its access list, as `setfacl -m u:<uid>:rwx`
+// does; its group bits become the list's mask.
+bool GrantInAccessList(const std::string& folder, uid_t uid)
+{
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    const std::uint32_t anyone = 0xffffffff;
+    const Entry entries[] = {{0x01, 7, anyone},
+                             {0x02, 7, uid},
+                             {0x04, 5, anyone},
+                             {0x10, 7, anyone},
+                             {0x20, 5, anyone}};
+    std::string value(4, '\0');
+    value[0] = 2;  // the list's version, little-endian as the kernel reads it
+    for (const Entry& entry : entries) {
+        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(entry.tag),
+                                      static_cast<std::uint8_t>(entry.tag >> 8),
+                                      static_cast<std::uint8_t>(entry.permissions),
+                                      0,
+                                      static_cast<std::uint8_t>(entry.id),
+                                      static_cast<std::uint8_t>(entry.id >> 8),
+                                      static_cast<std::uint8_t>(entry.id >> 16),
+                                      static_cast<std::uint8_t>(entry.id >> 24)};
+        value.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    return setxattr(folder.c_str(), "system.posix_acl_access", value.data(), value.size(), 0) == 0;
 }
 
 bool LinksProtectedHere()
@@ -134,7 +167,10 @@ TEST_F(DownloadFolderRights, NoOtherUserCanRedirectTheDownloadAndWriteOnlyFolder
         Group group;
         mode_t mode;
         bool refused;
+        bool otherInAccessList = false;
     } cases[] = {
+        {"the user's own folder, whose access list lets another user write", Owner::User, Group::Users, 0755, true,
+         true},
         {"another user's folder that everybody may write", Owner::Other, Group::Others, 0777, true},
         {"another user's sticky folder: the kernel follows its owner's links", Owner::Other, Group::Others, 01777,
          true},
@@ -155,6 +191,10 @@ TEST_F(DownloadFolderRights, NoOtherUserCanRedirectTheDownloadAndWriteOnlyFolder
         const TestUser* owner = c.owner == Owner::User ? &user : c.owner == Owner::Other ? &other : nullptr;
         const gid_t group = c.group == Group::Users ? user.Gid() : c.group == Group::Others ? other.Gid() : 0;
         Make(folder, owner, group, c.mode);
+        if (c.otherInAccessList && !GrantInAccessList(folder, other.Uid())) {
+            std::printf("note: this file system keeps no access lists; that case was left out\n");
+            continue;
+        }
         const bool planted = PlantLink(folder, "clip.mp4.part");
 
         const Seen seen = DownloadAsTheUser(folder, server.Url());
