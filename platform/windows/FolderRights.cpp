@@ -30,7 +30,9 @@ bool Trusted(PSID sid, const std::wstring& user)
 constexpr ACCESS_MASK ChangingRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | WRITE_DAC
                                        | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
 
-bool ListLetsOthersChange(const ACL* list, const std::wstring& user)
+// For a folder the downloader is yet to make, the folder above it is read: what it lets others do
+// to what is inside, and what it passes on to a folder made in it.
+bool ListLetsOthersChange(const ACL* list, const std::wstring& user, bool forAFolderMadeInside)
 {
     if (!list)
         return true;
@@ -39,7 +41,8 @@ bool ListLetsOthersChange(const ACL* list, const std::wstring& user)
         if (!GetAce(const_cast<ACL*>(list), index, &entry))
             return true;
         const auto* header = static_cast<const ACE_HEADER*>(entry);
-        if (header->AceFlags & INHERIT_ONLY_ACE)
+        const bool passedOn = forAFolderMadeInside && (header->AceFlags & CONTAINER_INHERIT_ACE);
+        if ((header->AceFlags & INHERIT_ONLY_ACE) && !passedOn)
             continue;
         // Every kind of entry that allows starts as ACCESS_ALLOWED_ACE does; the callback kinds allow
         // under a condition, which counts as always.
@@ -55,17 +58,37 @@ bool ListLetsOthersChange(const ACL* list, const std::wstring& user)
     return false;
 }
 
+// The folder's handle for reading its owner and its list; null, with the system's error, when it
+// cannot be opened.
+HANDLE OpenForItsList(const wxString& folder, DWORD& error)
+{
+    const HANDLE handle = CreateFileW(ExtendedLengthPath(folder).wc_str(), READ_CONTROL,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    error = GetLastError();
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
 }  // namespace
 
 FolderChangers ChangersOf(const wxString& wholeFolder)
 {
     const FolderChangers unknown{true, false};
-    DWORD error = 0;
-    const std::wstring user = ThisUsersSid(error);
-    // The folder the downloader reaches, links followed as the system follows them.
-    const Handle folder(CreateFileW(ExtendedLengthPath(wholeFolder).wc_str(), READ_CONTROL,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    DWORD sidError = 0;
+    const std::wstring user = ThisUsersSid(sidError);
+    // The folder the downloader reaches, links followed as the system follows them; or, where it is
+    // not made yet, the nearest folder above it that is.
+    Handle folder;
+    bool madeInside = false;
+    for (wxString existing = wholeFolder;; madeInside = true) {
+        DWORD error = 0;
+        *folder.Receive() = OpenForItsList(existing, error);
+        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        const std::size_t separator = existing.find_last_of(wxT('\\'));
+        if (folder.IsOpen() || !missing || separator == wxString::npos || separator + 1 == existing.length())
+            break;
+        existing = existing.Left(separator == 2 ? 3 : separator);  // "C:\" keeps its backslash
+    }
     if (user.empty() || !folder.IsOpen())
         return unknown;
     PSID owner = nullptr;
@@ -75,7 +98,7 @@ FolderChangers ChangersOf(const wxString& wholeFolder)
                         nullptr, &list, nullptr, &descriptor)
         != ERROR_SUCCESS)
         return unknown;
-    const bool others = !Trusted(owner, user) || ListLetsOthersChange(list, user);
+    const bool others = !Trusted(owner, user) || ListLetsOthersChange(list, user, madeInside);
     LocalFree(descriptor);
     return {others, false};
 }

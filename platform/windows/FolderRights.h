@@ -13,8 +13,10 @@ namespace platform {
 // anyone else add, remove or rename entries or change the list itself; a folder without a list
 // lets everybody. Entries that only pass rights on to what is made inside count for nothing here,
 // and entries that deny are not weighed: a folder they would make safe is still refused. Windows
-// follows a link whoever made it: nothing protects the user there. A folder whose list cannot be
-// read counts as one others may change.
+// follows a link whoever made it: nothing protects the user there. A folder the downloader is yet to
+// make is judged by the nearest folder above it that exists, by what that folder lets others do in
+// it and what it passes on to folders made inside. A folder whose list cannot be read counts as one
+// others may change.
 FolderChangers ChangersOf(const wxString& wholeFolder);
 
 }  // namespace platform
