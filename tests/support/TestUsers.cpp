@@ -28,6 +28,17 @@ bool Succeeds(const std::vector<std::string>& command)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// useradd and userdel give up at once while another test holds the user database's lock.
+bool SucceedsWithinSeconds(const std::vector<std::string>& command)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (Succeeds(command))
+            return true;
+        usleep(100000);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> WhyNoTestUsers()
@@ -45,8 +56,8 @@ TestUser::TestUser()
         return;
     std::random_device seed;
     name_ = "bwtest" + std::to_string(seed() % 1000000);
-    if (!Succeeds({"/usr/sbin/useradd", "--no-create-home", "--user-group", "--home-dir", "/nonexistent", "--shell",
-                   "/usr/sbin/nologin", name_}))
+    if (!SucceedsWithinSeconds({"/usr/sbin/useradd", "--no-create-home", "--user-group", "--home-dir", "/nonexistent",
+                                "--shell", "/usr/sbin/nologin", name_}))
         return;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -61,7 +72,7 @@ TestUser::TestUser()
 TestUser::~TestUser()
 {
     if (made_)
-        Succeeds({"/usr/sbin/userdel", name_});
+        SucceedsWithinSeconds({"/usr/sbin/userdel", name_});
 }
 
 std::optional<std::string> AsUser(const TestUser& user, const std::function<std::string()>& work,
