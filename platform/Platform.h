@@ -33,10 +33,20 @@ struct LaunchFailure {
 };
 
 // A folder the program could not prepare or use before the downloader was started, and why: the
-// system's error, or the program's own refusal of an unsafe temporary folder or of a download folder
-// that turned out, once opened, to be one the downloader reads its settings from.
+// system's error, or the program's own refusal of an unsafe temporary folder, of a download folder
+// that turned out, once opened, to be one the downloader reads its settings from, or of one other
+// users may change (SharedDownloadFolder); or the folders the program holds cannot reach the
+// downloader on this system (DescriptorsUnreachable, "/proc" for the folder).
 struct FolderFailure {
-    enum class Kind { None, TemporaryFolder, UnsafeTemporaryFolder, DownloadFolder, SettingsFolder };
+    enum class Kind {
+        None,
+        TemporaryFolder,
+        UnsafeTemporaryFolder,
+        DownloadFolder,
+        SettingsFolder,
+        SharedDownloadFolder,
+        DescriptorsUnreachable
+    };
     Kind kind = Kind::None;
     wxString folder;
     int errorCode = 0;
@@ -47,6 +57,20 @@ struct FolderFailure {
 struct LeftBehind {
     wxString path;
     int errorCode = 0;
+};
+
+// Why the folders this program holds cannot reach the downloader (FolderFailure's error code for
+// DescriptorsUnreachable): the system's process folder does not show this program (it is missing, or
+// it is another PID namespace's), or the program runs with privileges the user does not have, so
+// that the user's other processes may not follow its descriptors.
+enum DescriptorsUnreachableBecause { ProcessFolderWithoutThisProgram = 1, ProgramRunsPrivileged = 2 };
+
+// Who besides the user may change what is in a folder, as the system tells it: whether another user
+// may add, rename or remove its entries, and whether the system then still follows no link such a
+// user planted there. See MayDownloadInto for what the program makes of it.
+struct FolderChangers {
+    bool othersMayChange = false;
+    bool linksProtected = false;
 };
 
 // How many folders deep inside a private folder the remover goes (on Linux, where it must also
@@ -176,6 +200,8 @@ public:
     // folder opened here and other users may not follow. On Windows the folder's whole path, or the
     // junction.
     const wxString& TemplateFolder() const { return templateFolder_; }
+    // Who else may change what is in the folder opened, and what protects the user there.
+    FolderChangers Changers() const;
     // True when the folder is one of these (which need not exist), as the system identifies folders.
     bool IsOneOf(const std::vector<wxString>& folders) const;
     // The folder's own name (its last part) as the system now knows it.

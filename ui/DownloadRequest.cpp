@@ -328,6 +328,25 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
         return wxString::Format(_("Could not use the folder '%1$s' (error %2$d: %3$s)"), failure.folder, code, reason);
     case Kind::SettingsFolder:
         return SettingsFolderText(failure.folder);
+    case Kind::SharedDownloadFolder:
+        // TRANSLATORS: %s is the folder the user chose. Another user could put a link there under the
+        // name of the file being downloaded, so that the download overwrites one of the user's files.
+        return wxString::Format(_("Other users may change what is in the folder '%s': one of them could make the "
+                                  "download overwrite any file of yours. Please choose a folder of your own, which "
+                                  "only you can change."),
+                                failure.folder);
+    case Kind::DescriptorsUnreachable:
+        if (code == platform::ProgramRunsPrivileged)
+            return _("The downloader cannot be given the folders Brindlewood holds open: Brindlewood runs with the "
+                     "rights of another user or group (set-user-ID, set-group-ID or file capabilities), so your "
+                     "other programs may not reach them. Please start Brindlewood as an ordinary program.");
+        // TRANSLATORS: %s is the system's process folder, /proc. A PID namespace is a technical term
+        // of Linux containers.
+        return wxString::Format(_("The downloader cannot be given the folders Brindlewood holds open: the system's "
+                                  "process folder '%s' does not show Brindlewood (it is missing, or it belongs to "
+                                  "another PID namespace). Please start Brindlewood where /proc is mounted for its "
+                                  "own processes."),
+                                failure.folder);
     case Kind::None:
         break;
     }

@@ -1,5 +1,6 @@
 #include "ui/DownloadRun.h"
 
+#include "platform/SharedFolders.h"
 #include "ui/DownloadRequest.h"
 #include "ui/DownloaderAge.h"
 
@@ -123,6 +124,8 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
         return NotStarted({platform::FolderFailure::Kind::DownloadFolder, folder, held.Error()});
     if (held.IsOneOf(SettingsFolders()))
         return NotStarted({platform::FolderFailure::Kind::SettingsFolder, folder, 0});
+    if (!platform::MayDownloadInto(held.Changers()))
+        return NotStarted({platform::FolderFailure::Kind::SharedDownloadFolder, folder, 0});
 
     const SettingsFilesBefore settingsFiles = NoteSettingsFiles(held, folder);
     const wxString listFile = workingFolder.Path() + platform::PathSeparator + DownloadedFilesListName;

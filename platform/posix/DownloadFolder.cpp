@@ -1,8 +1,9 @@
-// The folder a download lands in, held open for the run: checked as opened and handed to the
-// downloader through this program's descriptor, so that no name is resolved twice.
+// The folder a download lands in, held for the run: checked as opened and handed to the downloader
+// through this program's descriptor, so that no name is resolved twice.
 #include "platform/Platform.h"
 
 #include "platform/Utf8Text.h"
+#include "platform/posix/FolderRights.h"
 #include "platform/posix/Paths.h"
 
 #include <cerrno>
@@ -23,7 +24,9 @@ DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder&)
     if (error_ == 0)
         error_ = MakeFolders(path);
     if (error_ == 0) {
-        handle_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A handle that needs no right to read: a drop box (1733) or a folder of the user's that they
+        // may write but not list is as good a place to download to as any.
+        handle_ = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (handle_ < 0)
             error_ = errno;
     }
@@ -44,6 +47,16 @@ DownloadFolder::~DownloadFolder()
 {
     if (handle_ >= 0)
         close(handle_);
+}
+
+// Read from the folder opened, not from its name, which may lead elsewhere by now.
+FolderChangers DownloadFolder::Changers() const
+{
+    struct stat info {};
+    if (handle_ < 0 || fstat(handle_, &info) != 0)
+        return {true, false};
+    const bool others = OthersMayChange(info, HasAccessList(ToBytes(templateFolder_)));
+    return {others, others && LinksProtectedIn(info, LinkProtectionOfThisSystem())};
 }
 
 bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const

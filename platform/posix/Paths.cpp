@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 #include <pwd.h>
+#include <sys/auxv.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -48,7 +50,36 @@ int AbsolutePath(const wxString& path, std::string& absolute)
     return 0;
 }
 
-wxString DescriptorPath(int fd) { return wxString::Format(wxT("/proc/%d/fd/%d"), static_cast<int>(getpid()), fd); }
+namespace {
+
+// What "/proc/self" leads to: this process's number in the process folder's namespace, or -1 where
+// that folder does not show it.
+long ProcessNumberInProcessFolder()
+{
+    char number[32];
+    const ssize_t length = readlink("/proc/self", number, sizeof number - 1);
+    if (length <= 0)
+        return -1;
+    number[length] = '\0';
+    char* end = nullptr;
+    const long pid = std::strtol(number, &end, 10);
+    return *end == '\0' && pid > 0 ? pid : -1;
+}
+
+}  // namespace
+
+wxString DescriptorPath(int fd) { return wxString::Format(wxT("/proc/%ld/fd/%d"), ProcessNumberInProcessFolder(), fd); }
+
+int MakeDescriptorsReachable()
+{
+    if (ProcessNumberInProcessFolder() < 0)
+        return ProcessFolderWithoutThisProgram;
+    if (prctl(PR_GET_DUMPABLE) == 1)
+        return 0;
+    if (getauxval(AT_SECURE) != 0 || getuid() != geteuid() || getgid() != getegid())
+        return ProgramRunsPrivileged;
+    return prctl(PR_SET_DUMPABLE, 1) == 0 ? 0 : ProgramRunsPrivileged;
+}
 
 int FolderError(const std::string& path)
 {

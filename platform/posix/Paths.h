@@ -17,8 +17,16 @@ std::string HomeFolderBytes();
 int AbsolutePath(const wxString& path, std::string& absolute);
 
 // The path through which this program, and the programs it starts, reach what the descriptor holds
-// open ("/proc/<pid>/fd/<n>"): always text, whatever the name of what it holds.
+// open ("/proc/<pid>/fd/<n>"): always text, whatever the name of what it holds. <pid> is this
+// program as the system's process folder knows it, which in a PID namespace that kept the /proc of
+// the one above is not the number getpid() gives.
 wxString DescriptorPath(int fd);
+
+// Makes this program's descriptors reachable through DescriptorPath by the programs it starts:
+// returns 0, or a DescriptorsUnreachableBecause. A process the kernel made non-dumpable (its program
+// file may be executed but not read) lets no other process follow its descriptors; it is made
+// dumpable again unless it runs with privileges the user does not have, which that would hand over.
+int MakeDescriptorsReachable();
 
 // 0 when the path names an existing folder, otherwise why not (ENOENT, ENOTDIR, ...).
 int FolderError(const std::string& path);

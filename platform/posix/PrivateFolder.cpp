@@ -5,6 +5,7 @@
 
 #include "platform/Utf8Text.h"
 #include "platform/posix/Endings.h"
+#include "platform/posix/FolderRights.h"
 #include "platform/posix/Paths.h"
 #include "platform/posix/Processes.h"
 #include "platform/posix/SignalSafe.h"
@@ -29,34 +30,29 @@ using namespace posix;
 // over: nothing is gained by making one there.
 bool UsableForPrivateFolders(const char* folder) { return folder && folder[0] == '/' && !std::strpbrk(folder, "$%"); }
 
-bool OwnedByRootOrTheUser(const struct stat& folder) { return folder.st_uid == 0 || folder.st_uid == getuid(); }
-
 // Another user who may rename what is inside a folder could swap the private folder for one of
-// their own. In a sticky folder (such as /tmp) only an entry's owner may; in a folder of the user's
-// own that nobody else may write to, nobody may.
-bool NobodyElseCanRenameIn(const struct stat& folder)
+// their own. In a sticky folder (such as /tmp) of the user's or root's only an entry's owner may; in
+// a folder nobody else may change, nobody may.
+bool NobodyElseCanRenameIn(const struct stat& folder, const std::string& path)
 {
-    const bool sticky = (folder.st_mode & S_ISVTX) && OwnedByRootOrTheUser(folder);
-    const bool ownAndPrivate = folder.st_uid == getuid() && !(folder.st_mode & (S_IWGRP | S_IWOTH));
-    return sticky || ownAndPrivate;
+    const bool sticky = (folder.st_mode & S_ISVTX) && TrustedOwner(folder.st_uid);
+    return sticky || !OthersMayChange(folder, HasAccessList(path));
 }
 
 // The same holds for every folder above: another user who may rename one of them could move the
 // whole branch away and build one of their own in its place, the private folder's name included
-// (anyone may read it from the downloader's command line). Each is a real folder, not a link,
-// owned by root or the user, and writable by nobody else unless sticky. `folder` has no links.
+// (anyone may read it from the downloader's command line). Each is a real folder, not a link.
+// `folder` has no links.
 bool NobodyElseCanRenameAbove(const std::string& folder)
 {
     for (std::size_t end = folder.rfind('/'); end != std::string::npos && end > 0; end = folder.rfind('/', end - 1)) {
         struct stat info {};
         const std::string above = folder.substr(0, end);
-        if (lstat(above.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !OwnedByRootOrTheUser(info))
-            return false;
-        if ((info.st_mode & (S_IWGRP | S_IWOTH)) && !(info.st_mode & S_ISVTX))
+        if (lstat(above.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !NobodyElseCanRenameIn(info, above))
             return false;
     }
     struct stat root {};
-    return lstat("/", &root) == 0 && OwnedByRootOrTheUser(root) && !(root.st_mode & (S_IWGRP | S_IWOTH));
+    return lstat("/", &root) == 0 && !OthersMayChange(root, HasAccessList("/"));
 }
 
 // The folder with every link resolved, as bytes, or empty with errno set.
@@ -96,7 +92,7 @@ bool FolderForPrivateFolders(std::string& folder, FolderFailure& failure)
     } else if (!S_ISDIR(info.st_mode)) {
         kind = FolderFailure::Kind::TemporaryFolder;
         error = ENOTDIR;
-    } else if (!NobodyElseCanRenameIn(info) || !NobodyElseCanRenameAbove(folder)) {
+    } else if (!NobodyElseCanRenameIn(info, folder) || !NobodyElseCanRenameAbove(folder)) {
         kind = FolderFailure::Kind::UnsafeTemporaryFolder;
     }
     failure = {kind, FromUtf8Replacing(named), error};
@@ -108,6 +104,10 @@ bool FolderForPrivateFolders(std::string& folder, FolderFailure& failure)
 PrivateFolder::PrivateFolder()
 {
     CleanUpOnEnding();
+    if (const int unreachable = MakeDescriptorsReachable(); unreachable != 0) {
+        failure_ = {FolderFailure::Kind::DescriptorsUnreachable, wxT("/proc"), unreachable};
+        return;
+    }
     std::string parent;
     if (!FolderForPrivateFolders(parent, failure_))
         return;

@@ -9,9 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-// The user this program runs as, as "S-1-5-21-..."; empty when the system cannot say.
 std::wstring ThisUsersSid(DWORD& error)
 {
     Handle token;
@@ -32,8 +29,6 @@ std::wstring ThisUsersSid(DWORD& error)
     LocalFree(text);
     return sid;
 }
-
-}  // namespace
 
 PrivateAccess::PrivateAccess()
 {

@@ -6,7 +6,13 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace platform {
+
+// The user this program runs as, as "S-1-5-21-..."; empty, with `error` set, when the system cannot
+// say.
+std::wstring ThisUsersSid(DWORD& error);
 
 // Security attributes that give full control to this user, SYSTEM and the Administrators only,
 // inherited by everything made inside, with the list protected from what the parent folder passes

@@ -3,6 +3,7 @@
 // downloader cannot be given by name through a link made here.
 #include "platform/Platform.h"
 #include "platform/windows/FolderLinks.h"
+#include "platform/windows/FolderRights.h"
 #include "platform/windows/Paths.h"
 #include "platform/windows/PrivateAccess.h"
 
@@ -153,6 +154,8 @@ DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder& priv
 }
 
 DownloadFolder::~DownloadFolder() = default;
+
+FolderChangers DownloadFolder::Changers() const { return ChangersOf(folder_); }
 
 bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
 {

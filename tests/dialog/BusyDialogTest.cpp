@@ -22,7 +22,7 @@ TEST_F(BusyDialog, HidesThePickerAndButtonAndKeepsTheGaugeMovingOnScreen)
 {
     StandIns standIns;
     standIns.SleepSeconds(3);
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     X11Display display;
     ExpectBusyLayoutAndMovingGauge([&display](const wxRect& onScreen) {
@@ -59,7 +59,7 @@ TEST_F(BusyDialog, IgnoresClicksAndKeysAndGoesOnWhenTheCloseQuestionIsAnsweredNo
 
     StandIns standIns;
     standIns.SleepSeconds(2.5);
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     bool busyAfterTheQuestion = false;
     const auto attempts = RunLater(500, [&] {
@@ -95,7 +95,7 @@ TEST_F(BusyDialog, ACloseRequestAnsweredYesStopsTheDownloaderWithItsChildAndClos
     StandIns standIns;
     standIns.SleepSeconds(60);
     standIns.StartChildThatSleeps(60);
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     dialog->OpenFolderCheckBox->SetValue(true);
     messageBoxes.AnswerQuestionsWith(wxID_YES);

@@ -133,7 +133,7 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         {"Latin-1", 1, 0, "ERROR: caf\xe9\n", "Download failed: ERROR: caf\xc3\xa9"},
         {"loud", 1, 0, "ERROR: after the noise", "Download failed: ERROR: after the noise", 40u << 20},
     };
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +160,7 @@ TEST_F(DownloadAction, ShowsALongReasonInLinesThatFitTheScreen)
     StandIns standIns;
     standIns.ExitWith(1);
     standIns.WriteToStandardError(reason + "\n");
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     ClickDownload();
     ASSERT_EQ(messageBoxes.Shown().size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
         {"yt-dlp", "unknown", 1, "Download failed: ERROR: gone"},
         {"yt-dlp", old, 0, ""},
     };
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.downloaderName) + " " + c.version + " exit " + std::to_string(c.exitStatus));
@@ -223,7 +223,7 @@ TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
 
 TEST_F(DownloadAction, ReportsProgramsThatCannotBeStarted)
 {
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     {
         StandIns::Setup nothing;

@@ -4,6 +4,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/TempDir.h"
+#include "support/TestUsers.h"
 
 #include <wx/checkbox.h>
 
@@ -52,6 +53,41 @@ TEST_F(FailureBoxes, NameWhatCouldNotBePreparedAndNothingRuns)
         EXPECT_TRUE(ShowsNormalLayout());
     }
     EXPECT_TRUE(std::filesystem::is_empty(everyones));
+}
+
+// Another user's folder that the user may write to, with their link where the download's partial
+// file goes: the box names the folder and what to do, nothing runs, and the linked file stays as it
+// was. (Root, too, follows such a link.)
+TEST_F(FailureBoxes, RefuseAFolderAnotherUserMayChangeAndLeaveTheLinkedFileAsItWas)
+{
+    if (const auto why = WhyNoTestUsers())
+        GTEST_SKIP() << *why;
+    const TestUser other;
+    ASSERT_TRUE(other.Made());
+    StandIns standIns;
+    standIns.WriteFileThroughTheTemplate("clip.mp4.part");
+    TempDir root;
+    chmod(root.Path().c_str(), 0755);
+    const std::string notes = root.Path() + "/notes.txt", shared = root.Path() + "/shared";
+    WriteWholeFile(notes, "the user's notes");
+    std::filesystem::create_directory(shared);
+    GiveTo(other, shared);
+    chmod(shared.c_str(), 0777);
+    ASSERT_EQ(AsUser(other,
+                     [&] { return std::to_string(symlink(notes.c_str(), (shared + "/clip.mp4.part").c_str())); }),
+              std::optional<std::string>("0"));
+    dialog->OpenFolderCheckBox->SetValue(true);
+    SetFolder(shared);
+    SetAddress("abcd");
+    ClickDownload();
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{"Error: Other users may change what is in the folder '" + shared
+                                       + "': one of them could make the download overwrite any "
+                                         "file of yours. Please choose a folder of your own, "
+                                         "which only you can change."});
+    EXPECT_TRUE(standIns.Events().empty()) << "neither the downloader nor the file manager ran";
+    EXPECT_EQ(ReadWholeFile(notes), "the user's notes");
+    EXPECT_TRUE(ShowsNormalLayout());
 }
 
 TEST_F(FailureBoxes, RefuseTheDownloadersSettingsFoldersHoweverTheyAreNamed)

@@ -62,7 +62,7 @@ TEST_F(Keyboard, TabGoesFromTopToBottom)
 TEST_F(Keyboard, ADownloadLeavesTheFocusWhereItWas)
 {
     StandIns standIns;
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     for (wxWindow* control : TabOrder()) {
         SCOPED_TRACE(control->GetName().utf8_string());
@@ -114,7 +114,7 @@ TEST_F(Keyboard, AltAndTheMnemonicsReachTheButtonAndTheCheckbox)
 TEST_F(Keyboard, ClickingIntoTheAddressAndTypingGivesJustWhatWasTyped)
 {
     StandIns standIns;
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     if (!FocusOn(dialog->FolderPicker->GetTextCtrl()))
         GTEST_SKIP() << "no window manager gives this display's windows the focus";
     wxUIActionSimulator simulator;
@@ -124,7 +124,7 @@ TEST_F(Keyboard, ClickingIntoTheAddressAndTypingGivesJustWhatWasTyped)
     simulator.Text("example.org/v1");
     ASSERT_TRUE(WaitUntil([&] { return dialog->UrlText->GetValue().length() >= 14; }, 2000));
     ClickDownload();
-    ExpectDownloaderGot(standIns, "/tmp", "example.org/v1");
+    ExpectDownloaderGot(standIns, downloads.Path(), "example.org/v1");
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ TEST(ModalRun, DownloadsInsideTheModalLoopAndEndsItWithTheCloseBox)
     standIns.SleepSeconds(0.5);
     X11Display display;
     quillonDialog dialog(nullptr, wxID_ANY);
+    const TempDir downloads;
     bool downloaded = false;
     dialog.CallAfter([&] {
-        dialog.FolderPicker->SetPath("/tmp");
+        dialog.FolderPicker->SetPath(downloads.Path());
         dialog.UrlText->SetValue("abcd");
         ClickDownload(dialog);
         downloaded = standIns.DownloaderRan();
@@ -43,9 +44,10 @@ TEST(ModalRun, ACloseDuringADownloadAnsweredYesEndsTheModalLoopAsTheCloseBoxDoes
     standIns.SleepSeconds(60);
     X11Display display;
     quillonDialog dialog(nullptr, wxID_ANY);
+    const TempDir downloads;
     std::unique_ptr<wxTimer> closeRequest;
     dialog.CallAfter([&] {
-        dialog.FolderPicker->SetPath("/tmp");
+        dialog.FolderPicker->SetPath(downloads.Path());
         dialog.UrlText->SetValue("abcd");
         const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
         closeRequest = RunLater(500, [&display, window] { display.RequestClose(window); });

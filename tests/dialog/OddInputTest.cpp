@@ -27,7 +27,7 @@ std::string Repeat(const std::string& piece, std::size_t times)
 
 TEST_F(OddInput, DownloaderThatMisbehavesStillEndsInItsReason)
 {
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     {
         SCOPED_TRACE("not UTF-8 on both outputs");
@@ -64,7 +64,7 @@ TEST_F(OddInput, DownloaderThatClosesItsOutputEarlyIsWaitedForToTheEnd)
     StandIns standIns;
     standIns.CloseOutputFirst();
     standIns.SleepSeconds(0.8);
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     bool busyAfterOutputClosed = false;
     auto probe = RunLater(400, [&] { busyAfterOutputClosed = !ShowsNormalLayout(); });
@@ -113,7 +113,7 @@ TEST_F(OddInput, NeverOpensSomethingThatIsNotAFolder)
 
 TEST_F(OddInput, LongAddressesArePassedOnWhole)
 {
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     {
         SCOPED_TRACE("60 000 ASCII characters");
         StandIns standIns;
@@ -141,7 +141,7 @@ TEST_F(OddInput, LongAddressesArePassedOnWhole)
 TEST_F(OddInput, APastedAddressArrivesWithoutTheLineBreakCopiedWithIt)
 {
     StandIns standIns;
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("");
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->SetData(new wxTextDataObject(wxT("https://example.org/v\n")));
@@ -149,7 +149,7 @@ TEST_F(OddInput, APastedAddressArrivesWithoutTheLineBreakCopiedWithIt)
     dialog->UrlText->Paste();
     ASSERT_TRUE(WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }));
     ClickDownload();
-    ExpectDownloaderGot(standIns, "/tmp", "https://example.org/v");
+    ExpectDownloaderGot(standIns, downloads.Path(), "https://example.org/v");
 }
 
 // A pasted " /home/u/Videos" once went to "<working folder>/ /home/u/Videos" and was reported as a

@@ -2,6 +2,8 @@
 // recorded instead of waiting for a click.
 #pragma once
 
+#include "support/TempDir.h"
+
 #include "ui/quillonDialog.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +95,7 @@ protected:
 
     quillonDialog* dialog = nullptr;
     MessageBoxRecorder messageBoxes;
+    // A folder of the test's own to download into: a folder others may change, such as /tmp, is
+    // refused where the kernel does not protect links there.
+    TempDir downloads;
 };

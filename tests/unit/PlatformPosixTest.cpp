@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
+#include "support/TestUsers.h"
 #include "support/WxText.h"
 
 #include <gtest/gtest.h>
@@ -534,6 +535,9 @@ TEST(PrivateFolder, IsMadeOnlyWhereNobodyElseCanRenameItsEntries)
     std::filesystem::create_directory(ownInOthers);
     chmod(ownInOthers.c_str(), 0700);
     const bool othersFolderMade = geteuid() == 0 && chown(othersFolder.c_str(), 65534, 65534) == 0;
+    // A group counts when another user is in it.
+    const TestUser other;
+    const bool othersGroupMade = other.Made() && chown(groupWritable.c_str(), static_cast<uid_t>(-1), other.Gid()) == 0;
     using Kind = platform::FolderFailure::Kind;
     struct Case {
         const char* name;
@@ -548,7 +552,7 @@ TEST(PrivateFolder, IsMadeOnlyWhereNobodyElseCanRenameItsEntries)
         {"a missing runtime folder is passed over", root.Path() + "/none", ownReadable, ownReadable},
         {"the user's own folder that only they may change", std::nullopt, ownReadable, ownReadable},
         {"writable by everyone and not sticky", std::nullopt, everyonesNotSticky, "", Kind::UnsafeTemporaryFolder},
-        {"writable by the group", std::nullopt, groupWritable, "", Kind::UnsafeTemporaryFolder},
+        {"writable by a group another user is in", std::nullopt, groupWritable, "", Kind::UnsafeTemporaryFolder},
         {"missing", std::nullopt, root.Path() + "/none", "", Kind::TemporaryFolder, ENOENT},
         {"a file", std::nullopt, root.Path() + "/f", "", Kind::TemporaryFolder, ENOTDIR},
         {"a runtime folder that is a link is passed over", root.Path() + "/runtime link", sticky, sticky},
@@ -563,6 +567,8 @@ TEST(PrivateFolder, IsMadeOnlyWhereNobodyElseCanRenameItsEntries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!othersFolderMade && std::string(c.name).find("another user's") != std::string::npos)
+            continue;
+        if (!othersGroupMade && std::string(c.name).find("group") != std::string::npos)
             continue;
         runtimeFolder.Set(c.runtimeFolder);
         tmpdir.Set(c.temporaryFolder);

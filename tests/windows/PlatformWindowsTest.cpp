@@ -601,6 +601,55 @@ TEST(PrivateFolderWindows, ListsOnlyThisUserSystemAndAdministratorsAndInheritsNo
     }
 }
 
+// Whoever may add files to a folder may plant a link there under the name the downloader writes to
+// (a hard link, or a symbolic link in developer mode), and Windows follows it: such a folder is
+// refused before anything runs; one only the user, SYSTEM and the Administrators may change is not.
+TEST(RunDownloadWindows, RefusesAFolderAnotherUserMayChangeAndRunsNothing)
+{
+    StandInsWindows standIns;
+    const struct {
+        const char* name;
+        std::wstring list;
+        bool refused;
+    } cases[] = {
+        {"Authenticated Users may modify, as on a second drive's root", L"D:P(A;OICI;0x1301bf;;;AU)(A;OICI;FA;;;SY)",
+         true},
+        {"Everyone may add files", L"D:P(A;;0x2;;;WD)(A;OICI;FA;;;SY)", true},
+        {"only the user, SYSTEM and the Administrators", L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir chosen;
+        const std::wstring list = c.list + L"(A;OICI;FA;;;" + ThisUsersSid() + L")";
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(
+            ConvertStringSecurityDescriptorToSecurityDescriptorW(list.c_str(), SDDL_REVISION_1, &descriptor, nullptr));
+        const bool set = SetFileSecurityW(Wide(chosen.Path()).c_str(), DACL_SECURITY_INFORMATION, descriptor);
+        LocalFree(descriptor);
+        ASSERT_TRUE(set);
+        const std::vector<std::wstring> kept = ReadAccessList(Wide(chosen.Path())).allowed;
+        const bool othersListed = std::find_if(kept.begin(), kept.end(),
+                                               [](const std::wstring& sid) {
+                                                   return sid == L"S-1-5-11" || sid == L"S-1-1-0";
+                                               })
+                                  != kept.end();
+        if (c.refused && !othersListed) {
+            std::printf("note: this system keeps no access list of a folder's own; \"%s\" was left out\n", c.name);
+            continue;
+        }
+        platform::DownloaderStop stop;
+        const DownloadResult result = RunDownload(W(chosen.Path()), "abcd", stop);
+        EXPECT_EQ(result.outcome.started, !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(result.outcome.folderFailure.kind, platform::FolderFailure::Kind::SharedDownloadFolder);
+            EXPECT_EQ(DownloadFailureMessage(result, wxDateTime::Now()).value_or(wxString()).utf8_string(),
+                      "Other users may change what is in the folder '" + chosen.Path()
+                          + "': one of them could make the download overwrite any file of yours. Please choose a "
+                            "folder of your own, which only you can change.");
+        }
+    }
+}
+
 // A program called explorer.exe in a folder on PATH is never the file manager: the shell's own is
 // started by its full path, and shows the folder in a window of its own.
 TEST(OpenFolderWindows, StartsTheShellsOwnExplorerNeverOneOnPath)
