@@ -122,8 +122,11 @@ PrivateFolder::PrivateFolder()
         madeAt_ = pattern;
         cleanupSlot_ = RemoveOnEnding(pattern);
         handle_ = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat made {};
         if (handle_ < 0)
             failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
+        else if (fstat(handle_, &made) == 0)  // a run in it finds its slot by this
+            IdentifyNotedFolder(cleanupSlot_, made.st_dev, made.st_ino);
     } else {
         failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
     }

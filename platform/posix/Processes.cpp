@@ -14,6 +14,7 @@
 #include <csignal>
 #include <ctime>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -119,10 +120,10 @@ public:
 
     int ReportFd() const { return report_.Get(); }
 
-    // Keeps the watchdog until the private folder `folder` is forgotten, when it is one.
-    void HandOverWith(const std::string& folder)
+    // Keeps the watchdog until the private folder in `slot` is forgotten, when there is one.
+    void HandOverWith(int slot)
     {
-        if (lifeline_.IsOpen() && KeepWatchdogWithFolder(folder.c_str(), lifeline_.Get(), pid_))
+        if (lifeline_.IsOpen() && KeepWatchdogWithFolder(slot, lifeline_.Get(), pid_))
             lifeline_.Release();
     }
 
@@ -229,6 +230,12 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
         argv.push_back(ToBytes(argument));
 
     const std::string folder = ToBytes(workingFolder);
+    // The private folder the run is in, by what the folder is: the path it is reached by is not the
+    // name it was noted with.
+    struct stat folderInfo {};
+    const int folderSlot = stat(folder.c_str(), &folderInfo) == 0
+                               ? NotedFolderSlot(folderInfo.st_dev, folderInfo.st_ino)
+                               : -1;
     EndingsEndTheDownloader endingsEndIt;
     Watchdog watchdog;
     pid_t pid = 0;
@@ -251,7 +258,7 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     const RunEnd end = WaitReading(watchdog.ReportFd(), output.read, errors.read, head, tail);
     stop.Disarm();
     endingsEndIt.Ended();
-    watchdog.HandOverWith(folder);
+    watchdog.HandOverWith(folderSlot);
     outcome.exitedNormally = end.unknownBecause == 0 && WIFEXITED(end.status);
     outcome.exitStatus = outcome.exitedNormally ? WEXITSTATUS(end.status) : 0;
     outcome.signalNumber = end.unknownBecause == 0 && WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0;

@@ -21,6 +21,7 @@ namespace {
 
 std::atomic<std::uint64_t> groupToEnd{0};
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free
+                  && std::atomic<dev_t>::is_always_lock_free && std::atomic<ino_t>::is_always_lock_free
                   && std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "read from a signal handler");
 
@@ -28,6 +29,8 @@ struct FolderToRemove {
     std::atomic<bool> claimed{false};
     std::atomic<bool> ready{false};
     char path[PATH_MAX];
+    std::atomic<dev_t> device{0};
+    std::atomic<ino_t> inode{0};
     // The watchdog of the run in this folder, let go once the folder is removed.
     std::atomic<int> watchdogLifeline{-1};
     std::atomic<pid_t> watchdog{0};
@@ -78,21 +81,38 @@ WatchdogToRelease ForgetOnEnding(int slot)
         return {};
     FolderToRemove& folder = foldersToRemove[slot];
     folder.ready.store(false);
+    folder.device.store(0);
+    folder.inode.store(0);
     const WatchdogToRelease watchdog{folder.watchdogLifeline.exchange(-1), folder.watchdog.exchange(0)};
     folder.claimed.store(false);
     return watchdog;
 }
 
-bool KeepWatchdogWithFolder(const char* path, int lifelineFd, pid_t watchdog)
+void IdentifyNotedFolder(int slot, dev_t device, ino_t inode)
 {
-    for (FolderToRemove& folder : foldersToRemove) {
-        if (folder.ready.load() && std::strcmp(folder.path, path) == 0) {
-            folder.watchdog.store(watchdog);
-            folder.watchdogLifeline.store(lifelineFd);
-            return true;
-        }
+    if (slot < 0)
+        return;
+    foldersToRemove[slot].device.store(device);
+    foldersToRemove[slot].inode.store(inode);
+}
+
+int NotedFolderSlot(dev_t device, ino_t inode)
+{
+    for (int slot = 0; slot < static_cast<int>(std::size(foldersToRemove)); ++slot) {
+        const FolderToRemove& folder = foldersToRemove[slot];
+        if (folder.ready.load() && folder.inode.load() == inode && folder.device.load() == device)
+            return slot;
     }
-    return false;
+    return -1;
+}
+
+bool KeepWatchdogWithFolder(int slot, int lifelineFd, pid_t watchdog)
+{
+    if (slot < 0 || !foldersToRemove[slot].ready.load())
+        return false;
+    foldersToRemove[slot].watchdog.store(watchdog);
+    foldersToRemove[slot].watchdogLifeline.store(lifelineFd);
+    return true;
 }
 
 // Its maker blocks signals meanwhile, so a signal handler never waits for its own thread.

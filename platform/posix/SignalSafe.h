@@ -38,11 +38,15 @@ struct WatchdogToRelease {
 // Notes a private folder for removal at an ending. Returns the slot that holds the path, or -1
 // when none is free (the folder is then only removed the usual way).
 int RemoveOnEnding(const std::string& path);
+// Notes which folder the slot's path names, as the system identifies folders, for NotedFolderSlot.
+void IdentifyNotedFolder(int slot, dev_t device, ino_t inode);
+// The slot of the noted folder with this identity (whatever path reaches it), or -1.
+int NotedFolderSlot(dev_t device, ino_t inode);
 // Returns the watchdog kept with the folder, which the caller lets go of.
 WatchdogToRelease ForgetOnEnding(int slot);
-// Keeps a run's watchdog until the private folder it ran in is forgotten, so that it removes the
-// folder should this program end before it does. Returns false when `path` is no noted folder.
-bool KeepWatchdogWithFolder(const char* path, int lifelineFd, pid_t watchdog);
+// Keeps a run's watchdog until the private folder in `slot` is forgotten, so that it removes the
+// folder should this program end before it does. Returns false when the slot holds no folder.
+bool KeepWatchdogWithFolder(int slot, int lifelineFd, pid_t watchdog);
 
 // Once an ending has begun no private folder is made; one being made then is waited for, so that
 // the cleanup's pass finds it noted down. Returns false when an ending has begun: nothing may be

@@ -226,6 +226,25 @@ TEST_F(NothingLeftBehind, EveryEndingEndsEveryProcessTheDownloaderStartedAndRemo
     }
 }
 
+// After the downloader has ended the program still renames and removes: a kill then must not
+// leave the private folder behind. Many files make its removal take a while, so that the kill
+// lands in the middle of it.
+TEST_F(NothingLeftBehind, AKillAfterTheDownloaderEndedStillRemovesTheFolder)
+{
+    UseDownloader(DownloaderThatLeaves("seq 60000 | xargs touch", "", false));
+    const pid_t program = DownloadInChildProcess(target.Path());
+    ASSERT_TRUE(WaitFor([&] { return Process("/downloader-pid") > 0; }, 20s));
+    const pid_t downloader = Process("/downloader-pid");
+    for (const auto deadline = Clock::now() + 10s; IsRunning(downloader) && Clock::now() < deadline;)
+        std::this_thread::sleep_for(1ms);
+    const bool folderThere = !LeftInTheTemporaryFolder().empty();
+    kill(program, SIGKILL);
+    const int status = WaitForEnd(program, 5s);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(folderThere) << "the kill came after the folder's removal and proves nothing";
+    EXPECT_TRUE(WaitFor([&] { return LeftInTheTemporaryFolder().empty(); }, 10s));
+}
+
 // Some launchers start programs with SIGCHLD ignored; the kernel then collects children itself.
 TEST_F(NothingLeftBehind, ADownloadersEndIsLearnedEvenWithChildEndsIgnored)
 {
