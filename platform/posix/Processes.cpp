@@ -82,7 +82,7 @@ int Watchdog::Start(std::string* folder)
     if (!report.Open())
         return errno;
     const WatchdogSetup setup{folder ? folder->data() : nullptr, lifelineThere.Get(), report.write.Get()};
-    // No handler of this program may run in the child.
+    // No signal handler (the toolkit's among them) may run in the child.
     sigset_t all, saved;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &saved);
