@@ -74,7 +74,7 @@ struct FolderChangers {
 };
 
 // How many folders deep inside a private folder the remover goes (on Linux, where it must also
-// work inside a signal handler's stack).
+// work on its watchdog's stack).
 constexpr int DeepestFolderRemoved = 32;
 
 // How a downloader run ended. Its output is read and discarded while it runs; only the lines a
@@ -151,8 +151,8 @@ bool SameFolder(const wxString& first, const wxString& second);
 // download writes into a folder the user chose is ever where the downloader looks for settings.
 // It is made only inside a temporary folder that no other user can rename things in or above. The
 // folder and everything left in it are removed with this object, and also when this program ends any
-// other way during a run in it (on Linux even when killed outright: see RunDownloader); links inside
-// are removed, never followed.
+// other way during a run in it (on Linux from the folder's making on, even when killed outright: see
+// RunDownloader); links inside are removed, never followed.
 class PrivateFolder {
 public:
     PrivateFolder();
@@ -222,13 +222,12 @@ private:
 
 // Starts the downloader with these arguments (the program itself not included) inside
 // `workingFolder`, and blocks until it has ended. The downloader runs with everything it starts in a
-// group of its own: `stop` ends that group, and so does a signal that ends this program (SIGTERM,
-// SIGINT, SIGHUP, SIGQUIT) or the program's exit while the run lasts, before the program ends as
-// it was asked. On Linux the run has a watchdog process of its own: when the downloader ends, so
-// does everything it started, also what left its group; and when this program ends in a way it
-// cannot act on (killed outright, or by the toolkit), the watchdog ends all of that and removes
-// the private folder the run was in. Safe to call from any thread, which must live until the call
-// returns.
+// group of its own: `stop` ends that group, and so does this program's end while the run lasts,
+// however it ends. On Linux the run has a watchdog process, the private folder's when it runs in
+// one: when the downloader ends, so does everything it started, also what left its group; and when
+// this program ends without letting go of it (a signal, its exit, killed outright, or by the
+// toolkit), the watchdog ends all of that and removes the private folder. Safe to call from any
+// thread, which must live until the call returns.
 ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
                              const wxString& workingFolder, DownloaderStop& stop);
 

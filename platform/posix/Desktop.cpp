@@ -1,11 +1,9 @@
-// The desktop's side of the platform layer: the window icons, the names screen readers announce, and
-// the X connection's loss.
+// The desktop's side of the platform layer: what the program inherits from its launcher, the window
+// icons and the names screen readers announce.
 #include "platform/Platform.h"
-#include "platform/posix/Desktop.h"
 
 #include "platform/EmbeddedIcons.h"
 #include "platform/posix/IconPixels.h"
-#include "platform/posix/SignalSafe.h"
 
 #include <wx/toplevel.h>
 
@@ -15,31 +13,17 @@
 #include <X11/Xlib.h>
 #undef None  // X11's, which would stand for the program's own names
 
+#include <csignal>
 #include <vector>
 
 namespace platform {
 
-namespace posix {
-
-namespace {
-
-XIOErrorHandler displayLostBefore = nullptr;
-
-extern "C" int OnDisplayLost(Display* display)
+// A launcher may have left SIGCHLD ignored, and the kernel would then collect this program's
+// children itself, so that how they ended could never be learned.
+void SetUpAtStartUp()
 {
-    CleanUpForEnding();
-    return displayLostBefore ? displayLostBefore(display) : 0;
+    (void)signal(SIGCHLD, SIG_DFL);  // a valid signal: cannot fail
 }
-
-}  // namespace
-
-void CleanUpWhenDisplayIsLost()
-{
-    if (GdkDisplay* display = gdk_display_get_default(); display && GDK_IS_X11_DISPLAY(display))
-        displayLostBefore = XSetIOErrorHandler(OnDisplayLost);
-}
-
-}  // namespace posix
 
 namespace {
 

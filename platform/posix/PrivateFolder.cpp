@@ -4,14 +4,12 @@
 #include "platform/Platform.h"
 
 #include "platform/Utf8Text.h"
-#include "platform/posix/Endings.h"
 #include "platform/posix/FolderRights.h"
 #include "platform/posix/Paths.h"
 #include "platform/posix/Processes.h"
 #include "platform/posix/SignalSafe.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -103,7 +101,6 @@ bool FolderForPrivateFolders(std::string& folder, FolderFailure& failure)
 
 PrivateFolder::PrivateFolder()
 {
-    CleanUpOnEnding();
     if (const int unreachable = MakeDescriptorsReachable(); unreachable != 0) {
         failure_ = {FolderFailure::Kind::DescriptorsUnreachable, wxT("/proc"), unreachable};
         return;
@@ -111,34 +108,30 @@ PrivateFolder::PrivateFolder()
     std::string parent;
     if (!FolderForPrivateFolders(parent, failure_))
         return;
-    std::string pattern = parent + "/brindlewood-XXXXXX";
-    // A signal between making the folder and noting it down would leave it behind.
-    sigset_t all, saved;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &saved);
-    if (!StartMakingFolder()) {
-        failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), ECANCELED};
-    } else if (mkdtemp(pattern.data())) {  // mode 0700
-        madeAt_ = pattern;
-        cleanupSlot_ = RemoveOnEnding(pattern);
-        handle_ = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (handle_ < 0)
-            failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
-    } else {
-        failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
+    std::string name = parent + "/brindlewood-XXXXXX";
+    // The watchdog makes the folder: from its first moment on it goes however this program ends.
+    auto watchdog = std::make_unique<Watchdog>();
+    if (const int error = watchdog->Start(&name); error != 0) {
+        failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), error};
+        return;
     }
-    FinishedMakingFolder();
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    madeAt_ = name;
+    handle_ = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat made {};
+    if (handle_ < 0 || fstat(handle_, &made) != 0)
+        failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
+    // A run in the folder finds the watchdog by the folder's identity.
+    cleanupSlot_ = KeepFolderWatchdog(std::move(watchdog), made.st_dev, made.st_ino);
     // Its name, which need not be valid text, is not used again until it is removed.
-    if (handle_ >= 0)
+    if (failure_.kind == FolderFailure::Kind::None)
         path_ = DescriptorPath(handle_);
 }
 
-// What stays has been reported; the slot goes free for the next folder all the same.
+// What stays has been reported; the watchdog is let go of all the same.
 PrivateFolder::~PrivateFolder()
 {
     Remove();
-    ReleaseWatchdog(ForgetOnEnding(cleanupSlot_));
+    ReleaseFolderWatchdog(cleanupSlot_);
     if (handle_ >= 0)
         close(handle_);
 }
@@ -156,7 +149,7 @@ std::optional<LeftBehind> PrivateFolder::Remove()
             shown = wxString(failure.path, wxConvISO8859_1);
         return LeftBehind{shown, failure.errorCode};
     }
-    ReleaseWatchdog(ForgetOnEnding(cleanupSlot_));
+    ReleaseFolderWatchdog(cleanupSlot_);
     cleanupSlot_ = -1;
     madeAt_.clear();
     return std::nullopt;

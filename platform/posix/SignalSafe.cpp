@@ -1,155 +1,42 @@
-// Code that runs in signal handlers, in the X connection's error hook, in a child between fork and
-// exec, and in each run's watchdog (a child of this program's that never calls exec): here, and in
-// SignalSafeRemover.cpp and SignalSafeChildren.cpp. The rule for every function in these files: no
-// memory is allocated, no lock is taken, and only functions that POSIX lists as async-signal-safe
-// are called, or Linux's own system calls (getdents64, pipe2, close_range, prctl, pidfd_open,
-// _Fork); shared state is lock-free atomics and fixed arrays.
+// Making a private folder, in its watchdog. Part of the signal-safe code: see SignalSafe.h for the
+// rule every function here keeps.
 #include "platform/posix/SignalSafe.h"
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
 #include <cstring>
-#include <iterator>
-#include <time.h>
-#include <unistd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 
 namespace platform::posix {
 
-namespace {
-
-std::atomic<std::uint64_t> groupToEnd{0};
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free
-                  && std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "read from a signal handler");
-
-struct FolderToRemove {
-    std::atomic<bool> claimed{false};
-    std::atomic<bool> ready{false};
-    char path[PATH_MAX];
-    // The watchdog of the run in this folder, let go once the folder is removed.
-    std::atomic<int> watchdogLifeline{-1};
-    std::atomic<pid_t> watchdog{0};
-};
-FolderToRemove foldersToRemove[4];
-
-std::atomic<bool> ending{false};
-std::atomic<int> foldersBeingMade{0};
-
-}  // namespace
-
-// The group to end and a signal that came while it was being started, in one word, so that exactly
-// one side acts on that signal: the handler when the group was known by then, the starting thread
-// when it was not.
-namespace {
-
-std::uint64_t Packed(pid_t group, int signalNumber)
+bool MakePrivateFolder(char* pattern)
 {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(group)) << 32)
-           | static_cast<std::uint32_t>(signalNumber);
-}
-pid_t GroupOf(std::uint64_t state) { return static_cast<pid_t>(static_cast<std::uint32_t>(state >> 32)); }
-int SignalOf(std::uint64_t state) { return static_cast<int>(static_cast<std::uint32_t>(state)); }
-
-}  // namespace
-
-int SetGroupToEnd(pid_t group) { return SignalOf(groupToEnd.exchange(Packed(group, 0))); }
-
-int RemoveOnEnding(const std::string& path)
-{
-    if (path.size() >= PATH_MAX)
-        return -1;
-    for (int slot = 0; slot < static_cast<int>(std::size(foldersToRemove)); ++slot) {
-        FolderToRemove& folder = foldersToRemove[slot];
-        bool expected = false;
-        if (folder.claimed.compare_exchange_strong(expected, true)) {
-            std::memcpy(folder.path, path.c_str(), path.size() + 1);
-            folder.ready.store(true);
-            return slot;
-        }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::size_t length = std::strlen(pattern);
+    if (length < PrivateFolderNameLetters || std::strcmp(pattern + length - PrivateFolderNameLetters, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return false;
     }
-    return -1;
-}
-
-WatchdogToRelease ForgetOnEnding(int slot)
-{
-    if (slot < 0)
-        return {};
-    FolderToRemove& folder = foldersToRemove[slot];
-    folder.ready.store(false);
-    const WatchdogToRelease watchdog{folder.watchdogLifeline.exchange(-1), folder.watchdog.exchange(0)};
-    folder.claimed.store(false);
-    return watchdog;
-}
-
-bool KeepWatchdogWithFolder(const char* path, int lifelineFd, pid_t watchdog)
-{
-    for (FolderToRemove& folder : foldersToRemove) {
-        if (folder.ready.load() && std::strcmp(folder.path, path) == 0) {
-            folder.watchdog.store(watchdog);
-            folder.watchdogLifeline.store(lifelineFd);
+    char* name = pattern + length - PrivateFolderNameLetters;
+    // As many names as mkdtemp tries before it gives up.
+    for (int attempt = 0; attempt < 238328; ++attempt) {
+        unsigned char random[PrivateFolderNameLetters];
+        ssize_t got;
+        while ((got = getrandom(random, sizeof random, 0)) < 0 && errno == EINTR) {
+        }
+        if (got != static_cast<ssize_t>(sizeof random)) {
+            errno = got < 0 ? errno : EIO;
+            return false;
+        }
+        for (std::size_t i = 0; i < PrivateFolderNameLetters; ++i)
+            name[i] = letters[random[i] % (sizeof letters - 1)];
+        if (mkdir(pattern, 0700) == 0)
             return true;
-        }
+        if (errno != EEXIST)
+            return false;
     }
+    errno = EEXIST;
     return false;
-}
-
-// Its maker blocks signals meanwhile, so a signal handler never waits for its own thread.
-bool StartMakingFolder()
-{
-    foldersBeingMade.fetch_add(1);
-    return !ending.load();
-}
-
-void FinishedMakingFolder() { foldersBeingMade.fetch_sub(1); }
-
-namespace {
-
-const timespec OneMillisecond{0, 1000000};
-
-}  // namespace
-
-// The thread that made a folder may be removing it at the same time: go on until it is gone, or
-// for a tenth of a second when something in it cannot be removed.
-void RemoveNotedFolders()
-{
-    for (FolderToRemove& folder : foldersToRemove) {
-        for (int attempt = 0; folder.ready.load() && attempt < 100; ++attempt) {
-            if (RemoveTree(folder.path, nullptr))
-                break;
-            nanosleep(&OneMillisecond, nullptr);
-        }
-    }
-}
-
-void CleanUpForEnding()
-{
-    ending.store(true);
-    if (const pid_t group = GroupOf(groupToEnd.load()); group > 0)
-        kill(-group, SIGKILL);
-    for (int waited = 0; foldersBeingMade.load() > 0 && waited < 1000; ++waited)
-        nanosleep(&OneMillisecond, nullptr);
-    RemoveNotedFolders();
-}
-
-void EndAsTheSignalAsks(int signalNumber)
-{
-    // Where the default cannot be put back or the signal not raised, the program still ends, with
-    // the status a shell gives a program ended by that signal.
-    if (signal(signalNumber, SIG_DFL) == SIG_ERR || raise(signalNumber) != 0)
-        _exit(128 + signalNumber);
-}
-
-extern "C" void OnEndingSignal(int signalNumber)
-{
-    for (std::uint64_t state = groupToEnd.load(); GroupOf(state) == GroupBeingStarted;) {
-        // The starting thread ends both once the group is known.
-        if (groupToEnd.compare_exchange_weak(state, Packed(GroupBeingStarted, signalNumber)))
-            return;
-    }
-    CleanUpForEnding();
-    EndAsTheSignalAsks(signalNumber);
 }
 
 }  // namespace platform::posix

@@ -1,10 +1,12 @@
-// What may run in a signal handler, in the X connection's error hook, in a child between fork and
-// exec, or in a run's watchdog. See SignalSafe.cpp for the rule these functions keep.
+// What may run in a private folder's watchdog (a child of this program's that never calls exec) and
+// in the downloader between fork and exec. The rule for every function declared here and in
+// SignalSafe*.cpp: no memory is allocated, no lock is taken, and only functions that POSIX lists as
+// async-signal-safe are called, or Linux's own system calls (getdents64, getrandom, pipe2,
+// close_range, prctl, pidfd_open, _Fork); what is kept is in fixed arrays.
 #pragma once
 
 #include <climits>
-#include <csignal>
-#include <string>
+#include <cstddef>
 #include <sys/types.h>
 
 namespace platform::posix {
@@ -23,71 +25,46 @@ struct RemovalFailure {
 // bounded number of times.
 bool RemoveTree(const char* path, RemovalFailure* failure);
 
-// The downloader's process group that an ending of this program must end: 0 when none runs,
-// GroupBeingStarted while one is being started. Returns a signal that came while it was being
-// started (0: none), which the caller must then act on: the handler left it to the caller.
-constexpr pid_t GroupBeingStarted = -1;
-int SetGroupToEnd(pid_t group);
-
-// A run's watchdog, for the program to let go of (lifeline -1: none).
-struct WatchdogToRelease {
-    int lifeline = -1;
-    pid_t pid = 0;
-};
-
-// Notes a private folder for removal at an ending. Returns the slot that holds the path, or -1
-// when none is free (the folder is then only removed the usual way).
-int RemoveOnEnding(const std::string& path);
-// Returns the watchdog kept with the folder, which the caller lets go of.
-WatchdogToRelease ForgetOnEnding(int slot);
-// Keeps a run's watchdog until the private folder it ran in is forgotten, so that it removes the
-// folder should this program end before it does. Returns false when `path` is no noted folder.
-bool KeepWatchdogWithFolder(const char* path, int lifelineFd, pid_t watchdog);
-
-// Once an ending has begun no private folder is made; one being made then is waited for, so that
-// the cleanup's pass finds it noted down. Returns false when an ending has begun: nothing may be
-// made. Every call is paired with FinishedMakingFolder.
-bool StartMakingFolder();
-void FinishedMakingFolder();
-
-// Ends the downloader's group and removes every noted private folder.
-void CleanUpForEnding();
-// Removes every noted private folder.
-void RemoveNotedFolders();
-
-// Ends this program as the signal would have, had it not been handled (inside a handler, once the
-// handler returns).
-void EndAsTheSignalAsks(int signalNumber);
-
-extern "C" void OnEndingSignal(int signalNumber);
+// Makes a folder only this user may enter, as mkdtemp does: `pattern` ends in six X, which are
+// replaced by the name made. Returns false with errno set when none could be made.
+bool MakePrivateFolder(char* pattern);
+constexpr std::size_t PrivateFolderNameLetters = 6;
 
 // What the watchdog tells the program on its report pipe, one record at a time.
 struct WatchdogReport {
     enum Kind : int {
-        Started,     // value: the downloader's process ID
-        NotStarted,  // value: the error that kept it from starting
-        Ended,       // value: its wait status; it and everything it started have ended
-        EndUnknown,  // value: the error that kept its end from being learned
+        FolderMade,     // followed by the PrivateFolderNameLetters that replace the pattern's X
+        FolderNotMade,  // value: the error that kept it from being made
+        Started,        // value: the downloader's process ID
+        NotStarted,     // value: the error that kept it from starting
+        Ended,          // value: its wait status; it and everything it started have ended
+        EndUnknown,     // value: the error that kept its end from being learned
     };
     Kind kind;
     int value;
 };
-// The byte with which the program lets go of a watchdog: the run is over and its folder removed.
-// Without it, the end of the lifeline means that the program has gone.
+
+// What the program sends the watchdog on its lifeline, a stream socket. Without the release, the
+// end of the lifeline means that the program has gone.
+// The run is over and its folder removed: the watchdog ends everything left and itself.
 constexpr char WatchdogRelease = 'R';
+// Start the downloader: the byte carries the descriptors of its standard output and standard error
+// and is followed by the request's length (a std::size_t) and the request: the folder to run in,
+// then each argument, the program first, each ended by a zero byte.
+constexpr char WatchdogRun = 'S';
+constexpr std::size_t LargestRunRequest = std::size_t{1} << 20;
+constexpr std::size_t MostRunArguments = 16384;
 
 struct WatchdogSetup {
-    char* const* argv;
-    const char* folder;
-    int outputFd, errorsFd;  // what the downloader writes its output into
-    int lifelineFd;          // read end; only the program writes to the other
-    int reportFd;            // write end, for WatchdogReport records
+    char* folder;  // the private folder to make, a pattern for MakePrivateFolder; null: none
+    int lifelineFd;
+    int reportFd;  // write end, for WatchdogReport records
 };
 
-// The child's side of a run, between fork and _exit, never exec: starts the downloader below
-// itself, reports how it went, and ends everything the downloader started when the downloader ends
-// or when the program goes; when the program went without letting go, it also removes every private
-// folder noted down at the fork.
+// The child's side, between fork and _exit, never exec: makes the private folder, starts each run's
+// downloader below itself when asked, reports how it went, and ends everything the downloader
+// started when the downloader ends. When the program goes without letting go, it ends everything
+// below itself and removes the folder.
 [[noreturn]] void BecomeWatchdog(const WatchdogSetup& setup);
 
 // The downloader's side, between fork and exec: becomes the leader of a group of its own, ended by

@@ -1,5 +1,5 @@
-// A run's watchdog, which never calls exec, and the downloader between fork and exec. Part of the
-// signal-safe code: every function here keeps the rule stated at the top of SignalSafe.cpp.
+// A private folder's watchdog, which never calls exec, and the downloader between fork and exec.
+// Part of the signal-safe code: see SignalSafe.h for the rule every function here keeps.
 #include "platform/posix/SignalSafe.h"
 
 #include <cerrno>
@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -167,18 +169,136 @@ int OpenProcessHandle(pid_t pid)
 #endif
 }
 
+void CollectChild(pid_t pid)
+{
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void CloseBoth(const int (&fds)[2])
+{
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+}
+
+bool ReadAll(int fd, void* data, std::size_t size)
+{
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t count = read(fd, bytes, size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Receives one command byte from the lifeline with the descriptors that came with it (two at most;
+// any others are closed). Returns what recvmsg returns: 0 once the program has gone.
+ssize_t ReceiveCommand(int lifelineFd, char& command, int (&fds)[2])
+{
+    iovec data{&command, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t got = recvmsg(lifelineFd, &message, MSG_CMSG_CLOEXEC);
+    if (got <= 0)
+        return got;
+    std::size_t kept = 0;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS)
+            continue;
+        const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+            if (kept < 2)
+                fds[kept++] = fd;
+            else
+                close(fd);
+        }
+    }
+    return got;
+}
+
+// A run's request, kept where nothing need be allocated.
+char runRequest[LargestRunRequest];
+char* runArguments[MostRunArguments + 1];
+
+// Reads a run's request from the lifeline and starts its downloader below this process, with its
+// output into `fds`, which are closed here. Returns its process ID, or 0 when it did not start
+// (which is reported).
+pid_t StartRun(const WatchdogSetup& setup, const int (&fds)[2])
+{
+    auto notStarted = [&setup, &fds](int error) {
+        CloseBoth(fds);
+        Report(setup.reportFd, WatchdogReport::NotStarted, error);
+        return pid_t{0};
+    };
+    std::size_t length = 0;
+    if (!ReadAll(setup.lifelineFd, &length, sizeof length) || length == 0 || length > LargestRunRequest
+        || !ReadAll(setup.lifelineFd, runRequest, length) || runRequest[length - 1] != '\0')
+        return notStarted(EPROTO);
+    const char* folder = runRequest;
+    std::size_t count = 0;
+    for (std::size_t at = std::strlen(folder) + 1; at < length && count < MostRunArguments;
+         at += std::strlen(runRequest + at) + 1)
+        runArguments[count++] = runRequest + at;
+    runArguments[count] = nullptr;
+    if (count == 0 || fds[0] < 0 || fds[1] < 0)
+        return notStarted(EPROTO);
+
+    int started[2];
+    if (pipe2(started, O_CLOEXEC) != 0)
+        return notStarted(errno);
+    const pid_t watchdog = getpid();
+    const pid_t downloader = _Fork();  // no fork handlers: they need not be safe here
+    if (downloader == 0) {
+        close(started[0]);
+        close(setup.lifelineFd);
+        close(setup.reportFd);
+        BecomeDownloader(runArguments, folder, fds[0], fds[1], started[1], watchdog);
+    }
+    const int forkError = errno;
+    close(started[1]);
+    if (downloader < 0) {
+        close(started[0]);
+        return notStarted(forkError);
+    }
+    CloseBoth(fds);
+    int execError = 0;
+    ssize_t got;
+    while ((got = read(started[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+    }
+    close(started[0]);
+    if (got == static_cast<ssize_t>(sizeof execError)) {
+        CollectChild(downloader);
+        Report(setup.reportFd, WatchdogReport::NotStarted, execError);
+        return 0;
+    }
+    Report(setup.reportFd, WatchdogReport::Started, downloader);
+    return downloader;
+}
+
 }  // namespace
 
 void BecomeWatchdog(const WatchdogSetup& setup)
 {
     ResetEverySignal();
-    // The endings that reach the whole group (Ctrl-C, a hang-up) are the program's to act on; this
-    // process acts when the program has gone, whichever way it went.
+    // The endings that reach the whole group (Ctrl-C, a hang-up) end the program; this process acts
+    // when the program has gone, whichever way it went.
     for (int signalNumber : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE})
         (void)signal(signalNumber, SIG_IGN);  // a valid signal: cannot fail
-    int keep[] = {setup.outputFd, setup.errorsFd, setup.lifelineFd, setup.reportFd};
-    SortAscending(keep, 4);
-    CloseAllBut(keep, 4);
+    int keep[] = {setup.lifelineFd, setup.reportFd};
+    SortAscending(keep, 2);
+    CloseAllBut(keep, 2);
     sigset_t none;
     sigemptyset(&none);
     (void)pthread_sigmask(SIG_SETMASK, &none, nullptr);  // cannot fail with a valid set
@@ -186,54 +306,33 @@ void BecomeWatchdog(const WatchdogSetup& setup)
     // this process when its parent ends, not to the system's first process.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 
-    int started[2];
-    if (pipe2(started, O_CLOEXEC) != 0) {
-        Report(setup.reportFd, WatchdogReport::NotStarted, errno);
-        _exit(0);
-    }
-    const pid_t watchdog = getpid();
-    const pid_t downloader = _Fork();  // no fork handlers: they need not be safe here
-    if (downloader == 0) {
-        close(started[0]);
-        close(setup.lifelineFd);
-        close(setup.reportFd);
-        BecomeDownloader(setup.argv, setup.folder, setup.outputFd, setup.errorsFd, started[1], watchdog);
-    }
-    const int forkError = errno;
-    close(started[1]);
-    close(setup.outputFd);
-    close(setup.errorsFd);
-    if (downloader < 0) {
-        Report(setup.reportFd, WatchdogReport::NotStarted, forkError);
-        _exit(0);
-    }
-    int execError = 0;
-    ssize_t count;
-    while ((count = read(started[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
-    }
-    close(started[0]);
-    if (count == static_cast<ssize_t>(sizeof execError)) {
-        while (waitpid(downloader, nullptr, 0) < 0 && errno == EINTR) {
+    // Made here, so that from its first moment on it goes however the program ends.
+    if (setup.folder) {
+        if (!MakePrivateFolder(setup.folder)) {
+            Report(setup.reportFd, WatchdogReport::FolderNotMade, errno);
+            _exit(0);
         }
-        Report(setup.reportFd, WatchdogReport::NotStarted, execError);
-        _exit(0);
+        Report(setup.reportFd, WatchdogReport::FolderMade, 0);
+        WriteAll(setup.reportFd, setup.folder + std::strlen(setup.folder) - PrivateFolderNameLetters,
+                 PrivateFolderNameLetters);
     }
-    Report(setup.reportFd, WatchdogReport::Started, downloader);
 
-    // The downloader's end is reported at once, but it is collected only once the program lets go:
-    // until then its process group cannot be handed to another process, so the program may still
-    // end it by its number.
-    const int processHandle = OpenProcessHandle(downloader);
-    bool ended = false;
+    // A downloader's end is reported at once, but it is collected only once the program lets go or
+    // asks for the next run: until then its process group cannot be handed to another process, so
+    // the program may still end it by its number.
+    pid_t downloader = 0;
+    int processHandle = -1;
+    bool ended = true;
     bool released = false;
     for (;;) {
+        const bool running = downloader > 0 && !ended;
         pollfd watched[2] = {{setup.lifelineFd, POLLIN, 0}, {processHandle, POLLIN, 0}};
-        const nfds_t watchedCount = (!ended && processHandle >= 0) ? 2 : 1;
+        const nfds_t watchedCount = (running && processHandle >= 0) ? 2 : 1;
         // Without a process handle, look for the downloader's end now and then.
-        const int timeoutMs = (!ended && processHandle < 0) ? 50 : 1000;
+        const int timeoutMs = (running && processHandle < 0) ? 50 : 1000;
         if (poll(watched, watchedCount, timeoutMs) < 0 && errno != EINTR)
             nanosleep(&OneMillisecond, nullptr);
-        if (!ended) {
+        if (running) {
             siginfo_t info{};
             const int waited = waitid(P_PID, static_cast<id_t>(downloader), &info, WEXITED | WNOHANG | WNOWAIT);
             if (waited == 0 && info.si_pid == downloader) {
@@ -248,21 +347,36 @@ void BecomeWatchdog(const WatchdogSetup& setup)
             }
         }
         CollectEndedChildren(downloader);
-        if (watched[0].revents != 0) {
-            char command = 0;
-            const ssize_t got = read(setup.lifelineFd, &command, 1);
-            if (got < 0 && errno == EINTR)
-                continue;
-            released = got == 1 && command == WatchdogRelease;
-            if (got <= 0 || released)
-                break;
+        if (watched[0].revents == 0)
+            continue;
+        char command = 0;
+        int fds[2] = {-1, -1};
+        const ssize_t got = ReceiveCommand(setup.lifelineFd, command, fds);
+        if (got < 0 && errno == EINTR)
+            continue;
+        released = got == 1 && command == WatchdogRelease;
+        if (got <= 0 || released)
+            break;
+        if (command != WatchdogRun) {
+            CloseBoth(fds);
+            continue;
         }
+        if (downloader > 0) {
+            EndEverythingBelow(downloader);
+            CollectChild(downloader);
+            if (processHandle >= 0)
+                close(processHandle);
+        }
+        downloader = StartRun(setup, fds);
+        processHandle = downloader > 0 ? OpenProcessHandle(downloader) : -1;
+        ended = downloader <= 0;
     }
-    EndEverythingBelow(downloader);
-    while (waitpid(downloader, nullptr, 0) < 0 && errno == EINTR) {
+    if (downloader > 0) {
+        EndEverythingBelow(downloader);
+        CollectChild(downloader);
     }
-    if (!released)
-        RemoveNotedFolders();
+    if (!released && setup.folder)
+        RemoveTree(setup.folder, nullptr);
     _exit(0);
 }
 

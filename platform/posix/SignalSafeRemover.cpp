@@ -1,5 +1,5 @@
-// Removing a tree, in a signal handler or the watchdog as in the program itself. Part of the
-// signal-safe code: every function here keeps the rule stated at the top of SignalSafe.cpp.
+// Removing a tree, in a private folder's watchdog as in the program itself. Part of the
+// signal-safe code: see SignalSafe.h for the rule every function here keeps.
 #include "platform/posix/SignalSafe.h"
 
 #include "platform/Platform.h"
@@ -16,7 +16,7 @@ namespace platform::posix {
 namespace {
 
 // Deeper folders are not entered: each level holds a descriptor and a buffer on the stack, which in
-// a signal handler may be small.
+// the watchdog (a copy of the stack of whichever thread made the folder) may be small.
 constexpr int DeepestFolder = DeepestFolderRemoved;
 // Entries shift as others are removed, so a folder is read again from its start while a reading
 // removes something; a folder whose entries keep coming back is given up after this many.

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -222,6 +224,65 @@ TEST_F(NothingLeftBehind, EveryEndingEndsEveryProcessTheDownloaderStartedAndRemo
         }
         for (pid_t pid : started)
             EXPECT_TRUE(GoneWithin(pid, 5s)) << pid;
+        EXPECT_TRUE(WaitFor([&] { return LeftInTheTemporaryFolder().empty(); }, 5s));
+    }
+}
+
+// After the downloader has ended the program still renames and removes: a kill then must not
+// leave the private folder behind. Many files make its removal take a while, so that the kill
+// lands in the middle of it.
+TEST_F(NothingLeftBehind, AKillAfterTheDownloaderEndedStillRemovesTheFolder)
+{
+    UseDownloader(DownloaderThatLeaves("seq 60000 | xargs touch", "", false));
+    const pid_t program = DownloadInChildProcess(target.Path());
+    ASSERT_TRUE(WaitFor([&] { return Process("/downloader-pid") > 0; }, 20s));
+    const pid_t downloader = Process("/downloader-pid");
+    for (const auto deadline = Clock::now() + 10s; IsRunning(downloader) && Clock::now() < deadline;)
+        std::this_thread::sleep_for(1ms);
+    const bool folderThere = !LeftInTheTemporaryFolder().empty();
+    kill(program, SIGKILL);
+    const int status = WaitForEnd(program, 5s);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(folderThere) << "the kill came after the folder's removal and proves nothing";
+    EXPECT_TRUE(WaitFor([&] { return LeftInTheTemporaryFolder().empty(); }, 10s));
+}
+
+// Before any run, too, the folder goes however the program ends: it is guarded from its making on.
+TEST_F(NothingLeftBehind, AFolderMadeForARunThatNeverStartedGoesWithTheProgram)
+{
+    const struct {
+        const char* name;
+        int signalNumber;  // 0: the program exits
+    } cases[] = {
+        {"exit", 0},
+        {"SIGTERM", SIGTERM},
+        {"SIGKILL", SIGKILL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int made[2];
+        ASSERT_EQ(pipe(made), 0);
+        (void)std::fflush(nullptr);  // nothing written before is written again at the child's exit
+        const pid_t program = fork();
+        if (program == 0) {
+            close(made[0]);
+            const platform::PrivateFolder folder;
+            const char status = folder.Made() ? 'y' : 'n';
+            (void)!write(made[1], &status, 1);
+            if (c.signalNumber == 0)
+                std::exit(0);  // NOLINT(concurrency-mt-unsafe): this process has one thread
+            pause();
+            _exit(1);
+        }
+        close(made[1]);
+        char status = 0;
+        ASSERT_EQ(read(made[0], &status, 1), 1);
+        close(made[0]);
+        ASSERT_EQ(status, 'y');
+        EXPECT_FALSE(LeftInTheTemporaryFolder().empty());
+        if (c.signalNumber != 0)
+            kill(program, c.signalNumber);
+        ASSERT_NE(WaitForEnd(program, 5s), -1);
         EXPECT_TRUE(WaitFor([&] { return LeftInTheTemporaryFolder().empty(); }, 5s));
     }
 }
