@@ -6,7 +6,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -14,10 +15,26 @@ namespace {
 // Short enough for a smooth-looking bar, long enough to cost nothing measurable.
 constexpr int PulseIntervalMs = 100;
 constexpr unsigned long SessionEndPollMs = 10;
+// Long enough for a stopped downloader to end and its private folder to go, which takes
+// milliseconds; the window is gone meanwhile.
+constexpr int LeavingWaitMs = 2000;
 
 // Alt+F4 asks to close the window, as its close box does. Windows makes that request only from a
 // key that reaches the window, and this filter lets none through.
 bool IsCloseKey(const wxKeyEvent& key) { return key.GetKeyCode() == WXK_F4 && key.GetModifiers() == wxMOD_ALT; }
+
+// The work's end, shared with the thread that does it, which may outlive the wait.
+struct WorkEnd {
+    std::mutex mutex;
+    bool finished = false;
+    wxEvtHandler* waiter = nullptr;  // told of the end; none once the wait is over
+};
+
+bool Finished(WorkEnd& end)
+{
+    std::lock_guard<std::mutex> lock(end.mutex);
+    return end.finished;
+}
 
 class UserInputSwallower : public wxEventFilter {
 public:
@@ -76,29 +93,36 @@ private:
 
 }  // namespace
 
-void RunWhileBusy(wxGauge& gauge, const std::function<void()>& work, const std::function<void()>& onCloseRequest,
+bool RunWhileBusy(wxGauge& gauge, std::function<void()> work, const std::function<bool()>& onCloseRequest,
                   const std::function<void()>& onSessionEnd)
 {
     wxBusyCursor busyCursor;
     wxGUIEventLoop loop;
     bool workDone = false;
+    bool waitOver = false;
     // Ends the loop once the work is done, but only from the loop itself: while a question asked on
     // a close request is open, its own loop runs, and ending that one would dismiss the question.
-    auto endWhenDone = [&loop, &workDone] {
-        if (workDone && loop.IsRunning())
+    auto endWhenDone = [&loop, &workDone, &waitOver] {
+        if ((workDone || waitOver) && loop.IsRunning())
             loop.ScheduleExit();
     };
-    std::atomic<bool> workFinished{false};
+    const auto end = std::make_shared<WorkEnd>();
+    wxTimer leaving;
+    leaving.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        waitOver = true;
+        endWhenDone();
+    });
     UserInputSwallower swallower(
         [&] {
-            onCloseRequest();
+            if (onCloseRequest() && !leaving.IsRunning())
+                leaving.StartOnce(LeavingWaitMs);
             endWhenDone();
         },
         // The system may end this process as soon as it is told the session ends: the work is ended
         // and cleaned up before that.
         [&] {
             onSessionEnd();
-            while (!workFinished)
+            while (!Finished(*end))
                 wxMilliSleep(SessionEndPollMs);
             workDone = true;
             endWhenDone();
@@ -109,16 +133,30 @@ void RunWhileBusy(wxGauge& gauge, const std::function<void()>& work, const std::
         workDone = true;
         endWhenDone();
     });
+    end->waiter = &workEnded;
 
     wxTimer pulse;
     pulse.Bind(wxEVT_TIMER, [&gauge](wxTimerEvent&) { gauge.Pulse(); });
     pulse.Start(PulseIntervalMs);
 
-    std::thread worker([&work, &workEnded, &workFinished] {
+    std::thread worker([work = std::move(work), end] {
         work();
-        wxQueueEvent(&workEnded, new wxThreadEvent());
-        workFinished = true;
+        std::lock_guard<std::mutex> lock(end->mutex);
+        end->finished = true;
+        if (end->waiter)
+            wxQueueEvent(end->waiter, new wxThreadEvent());
     });
     loop.Run();
+    bool finished = false;
+    {
+        std::lock_guard<std::mutex> lock(end->mutex);
+        finished = end->finished;
+        end->waiter = nullptr;
+    }
+    if (!finished) {
+        worker.detach();
+        return false;
+    }
     worker.join();
+    return true;
 }

@@ -111,6 +111,7 @@ PrivateFolder::PrivateFolder()
     std::string parent;
     if (!FolderForPrivateFolders(parent, failure_))
         return;
+    within_ = FromUtf8Replacing(parent);
     std::string pattern = parent + "/brindlewood-XXXXXX";
     // A signal between making the folder and noting it down would leave it behind.
     sigset_t all, saved;
