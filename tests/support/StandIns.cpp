@@ -28,7 +28,7 @@ printf '%s\0' "$@" > "$here/downloader-args"
 pwd -P > "$here/downloader-folder"
 { stat -c '%a' .; ls -A; } > "$here/downloader-folder-listing"
 echo $$ > "$here/downloader-pid"
-if [ -n "$STANDIN_HANG_ON" ]; then cat "$STANDIN_HANG_ON" 2>/dev/null; fi
+if [ -n "$STANDIN_HANG_ON" ]; then exec cat "$STANDIN_HANG_ON" 2>/dev/null; fi
 if [ -n "$STANDIN_CHILD_SLEEP" ]; then sleep "$STANDIN_CHILD_SLEEP" & echo $! > "$here/child-pid"; fi
 if [ -n "$STANDIN_CLOSE_OUTPUT" ]; then exec >&- 2>&-; fi
 if [ -n "$STANDIN_SLEEP" ]; then sleep "$STANDIN_SLEEP"; fi
