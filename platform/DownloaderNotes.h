@@ -13,8 +13,9 @@ struct DownloaderNotes {
 
 class DownloaderNotesReader {
 public:
-    // Longer lines are looked at by their first this many bytes.
-    static constexpr std::size_t MaxLineBytes = 4096;
+    // Longer lines are looked at by their first this many bytes: room for the longest path the
+    // system takes (4096 bytes) and the message around it.
+    static constexpr std::size_t MaxLineBytes = 8192;
 
     void FeedOutput(const char* data, std::size_t size) { Feed(output_, data, size); }
     void FeedErrors(const char* data, std::size_t size) { Feed(errors_, data, size); }

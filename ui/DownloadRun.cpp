@@ -93,7 +93,8 @@ std::vector<RenamedSettingsFile> RenameSettingsFiles(const platform::DownloadFol
     std::vector<RenamedSettingsFile> renamed;
     for (std::size_t i = 0; i < before.names.size(); ++i) {
         const wxString& name = before.names[i];
-        const bool downloaded = std::find(downloadedNames.begin(), downloadedNames.end(), name) != downloadedNames.end();
+        const bool downloaded = std::find(downloadedNames.begin(), downloadedNames.end(), name)
+                                != downloadedNames.end();
         const wxString now = held.Identity(name);
         if (!downloaded || now.empty() || now == before.identities[i])
             continue;

@@ -178,8 +178,8 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     FirstLine head;
     ErrorTail tail;
     DownloaderNotesReader notes;
-    outcome.exitStatus =
-        static_cast<int>(WaitReading(processHandle.Get(), output.read, errors.read, head, tail, notes));
+    outcome.exitStatus = static_cast<int>(
+        WaitReading(processHandle.Get(), output.read, errors.read, head, tail, notes));
     stop.Disarm();
     outcome.exitedNormally = true;
     outcome.lastErrorLine = tail.LastErrorLine();

@@ -151,20 +151,33 @@ TEST_F(DownloadAction, SaysWhatCameOfADownloadThatWentThroughAndStillOpensTheFol
         long icon;
     };
     const Case cases[] = {
-        {"yt-dlp without ffmpeg", "[download] Destination: /tmp/m.f0.mp4\n",
+        {"yt-dlp without ffmpeg",
+         "[download] Destination: /tmp/m.f0.mp4\n",
          "WARNING: You have requested merging of multiple formats but ffmpeg is not installed. The formats won't be "
          "merged\n",
-         {"Brindlewood: " + unmerged}, wxICON_WARNING},
-        {"youtube-dl without ffmpeg", "",
+         {"Brindlewood: " + unmerged},
+         wxICON_WARNING},
+        {"youtube-dl without ffmpeg",
+         "",
          "WARNING: You have requested multiple formats but ffmpeg or avconv are not installed. The formats won't be "
          "merged.\n",
-         {"Brindlewood: " + unmerged}, wxICON_WARNING},
-        {"already there", "[download] /tmp/m.mp4 has already been downloaded\n", "", {"Brindlewood: " + already},
+         {"Brindlewood: " + unmerged},
+         wxICON_WARNING},
+        {"already there",
+         "[download] /tmp/m.mp4 has already been downloaded\n",
+         "",
+         {"Brindlewood: " + already},
          wxICON_INFORMATION},
-        {"already there and merged", "[download] /tmp/m.mkv has already been downloaded and merged\r\n", "",
-         {"Brindlewood: " + already}, wxICON_INFORMATION},
-        {"a title that only says so", "[download] Destination: /tmp/has already been downloaded.mp4\n",
-         "WARNING: merged\n", {}, 0},
+        {"already there and merged",
+         "[download] /tmp/m.mkv has already been downloaded and merged\r\n",
+         "",
+         {"Brindlewood: " + already},
+         wxICON_INFORMATION},
+        {"a title that only says so",
+         "[download] Destination: /tmp/has already been downloaded.mp4\n",
+         "WARNING: merged\n",
+         {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

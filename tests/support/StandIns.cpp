@@ -60,10 +60,10 @@ printf '%s\0' "$@" > "$here/opener-args"
 echo "opener started" >> "$here/events"
 )";
 
-const char* const BehaviourVariables[] = {"STANDIN_SLEEP",        "STANDIN_STDOUT_BYTES",   "STANDIN_STDERR",
-                                          "STANDIN_STDOUT",       "STANDIN_SIGNAL",         "STANDIN_EXIT",
-                                          "STANDIN_CLOSE_OUTPUT", "STANDIN_CHILD_SLEEP",    "STANDIN_VERSION",
-                                          "STANDIN_WRITE_FILE",   "STANDIN_UNWRITABLE_FILE", "STANDIN_HANG_ON",
+const char* const BehaviourVariables[] = {"STANDIN_SLEEP",           "STANDIN_STDOUT_BYTES",    "STANDIN_STDERR",
+                                          "STANDIN_STDOUT",          "STANDIN_SIGNAL",          "STANDIN_EXIT",
+                                          "STANDIN_CLOSE_OUTPUT",    "STANDIN_CHILD_SLEEP",     "STANDIN_VERSION",
+                                          "STANDIN_WRITE_FILE",      "STANDIN_UNWRITABLE_FILE", "STANDIN_HANG_ON",
                                           "STANDIN_RENAME_FOLDER_TO"};
 
 std::string FirstLineOf(const std::string& file)
