@@ -1,11 +1,13 @@
 #include "ui/BusyWait.h"
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/eventfilter.h>
 #include <wx/gauge.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -15,9 +17,6 @@ namespace {
 // Short enough for a smooth-looking bar, long enough to cost nothing measurable.
 constexpr int PulseIntervalMs = 100;
 constexpr unsigned long SessionEndPollMs = 10;
-// Long enough for a stopped downloader to end and its private folder to go, which takes
-// milliseconds; the window is gone meanwhile.
-constexpr int LeavingWaitMs = 2000;
 
 // Alt+F4 asks to close the window, as its close box does. Windows makes that request only from a
 // key that reaches the window, and this filter lets none through.
@@ -28,7 +27,13 @@ struct WorkEnd {
     std::mutex mutex;
     bool finished = false;
     wxEvtHandler* waiter = nullptr;  // told of the end; none once the wait is over
+    bool leftRunning = false;
 };
+
+// How many works were left running, for WaitForWorkLeftRunning. Taken after a WorkEnd's mutex.
+std::mutex leftMutex;
+std::condition_variable leftEnded;
+int leftRunning = 0;
 
 bool Finished(WorkEnd& end)
 {
@@ -99,23 +104,18 @@ bool RunWhileBusy(wxGauge& gauge, std::function<void()> work, const std::functio
     wxBusyCursor busyCursor;
     wxGUIEventLoop loop;
     bool workDone = false;
-    bool waitOver = false;
+    bool leaving = false;
     // Ends the loop once the work is done, but only from the loop itself: while a question asked on
     // a close request is open, its own loop runs, and ending that one would dismiss the question.
-    auto endWhenDone = [&loop, &workDone, &waitOver] {
-        if ((workDone || waitOver) && loop.IsRunning())
+    auto endWhenDone = [&loop, &workDone, &leaving] {
+        if ((workDone || leaving) && loop.IsRunning())
             loop.ScheduleExit();
     };
     const auto end = std::make_shared<WorkEnd>();
-    wxTimer leaving;
-    leaving.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        waitOver = true;
-        endWhenDone();
-    });
     UserInputSwallower swallower(
         [&] {
-            if (onCloseRequest() && !leaving.IsRunning())
-                leaving.StartOnce(LeavingWaitMs);
+            if (onCloseRequest())
+                leaving = true;
             endWhenDone();
         },
         // The system may end this process as soon as it is told the session ends: the work is ended
@@ -145,6 +145,11 @@ bool RunWhileBusy(wxGauge& gauge, std::function<void()> work, const std::functio
         end->finished = true;
         if (end->waiter)
             wxQueueEvent(end->waiter, new wxThreadEvent());
+        if (end->leftRunning) {
+            const std::lock_guard<std::mutex> left(leftMutex);
+            --leftRunning;
+            leftEnded.notify_all();
+        }
     });
     loop.Run();
     bool finished = false;
@@ -152,6 +157,11 @@ bool RunWhileBusy(wxGauge& gauge, std::function<void()> work, const std::functio
         std::lock_guard<std::mutex> lock(end->mutex);
         finished = end->finished;
         end->waiter = nullptr;
+        end->leftRunning = !finished;
+        if (!finished) {
+            const std::lock_guard<std::mutex> left(leftMutex);
+            ++leftRunning;
+        }
     }
     if (!finished) {
         worker.detach();
@@ -159,4 +169,17 @@ bool RunWhileBusy(wxGauge& gauge, std::function<void()> work, const std::functio
     }
     worker.join();
     return true;
+}
+
+bool WaitForWorkLeftRunning(std::chrono::milliseconds limit)
+{
+    {
+        const std::lock_guard<std::mutex> left(leftMutex);
+        if (leftRunning == 0)
+            return true;
+    }
+    // The windows closed meanwhile leave the screen first.
+    wxTheApp->Yield(true);
+    std::unique_lock<std::mutex> left(leftMutex);
+    return leftEnded.wait_for(left, limit, [] { return leftRunning == 0; });
 }

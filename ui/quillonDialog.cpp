@@ -263,7 +263,6 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
             if (!UserWantsToStopAndClose())
                 return false;
             download->stop.Request();
-            Hide();
             return true;
         },
         [download] { download->stop.Request(); });

@@ -193,18 +193,16 @@ TEST_F(BusyDialog, YesClosesTheDialogAtOnceThoughTheDownloaderCannotEndYet)
     const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
     ASSERT_NE(window, 0u);
     bool runningWhenAsked = false;
-    bool hiddenAtOnce = false;
+    std::chrono::steady_clock::time_point asked;
     const auto request = RunLater(1000, [&] {
         runningWhenAsked = IsRunning(standIns.DownloaderProcess());
+        asked = std::chrono::steady_clock::now();
         display.RequestClose(window);
     });
-    const auto look = RunLater(1300, [&] { hiddenAtOnce = !dialog->IsShown(); });
-    const auto start = std::chrono::steady_clock::now();
     ClickDownload();
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(runningWhenAsked);
-    EXPECT_TRUE(hiddenAtOnce) << "the dialog closed at once";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500)) << "closed at once";
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{StopQuestion}) << "no failure box after the stop";
     const pid_t downloader = standIns.DownloaderProcess();
