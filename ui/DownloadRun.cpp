@@ -216,7 +216,7 @@ std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, con
 
 std::optional<wxString> RenamedSettingsFilesMessage(const DownloadResult& result)
 {
-    return RenamedSettingsFilesText(result.renamedSettingsFiles, FolderLandedIn(result));
+    return RenamedSettingsFilesText(result.renamedSettingsFiles, result.folder);
 }
 
 wxString FolderLandedIn(const DownloadResult& result)

@@ -259,7 +259,7 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         },
         // What cannot end at once (a downloader held by a share that does not answer) is left to end
         // on its own: the window closes all the same.
-        [this, download] {
+        [download] {
             if (!UserWantsToStopAndClose())
                 return false;
             download->stop.Request();
