@@ -1,6 +1,7 @@
 #include "app/quillonApp.h"
 
 #include "platform/Platform.h"
+#include "ui/BusyWait.h"
 #include "ui/Language.h"
 #include "ui/quillonDialog.h"
 
@@ -12,9 +13,14 @@ bool quillonApp::OnInit()
 {
     UseTheSystemsLanguage(CataloguesBesideTheProgram());
     platform::SetUpAtStartUp();
-    quillonDialog dialog(nullptr, wxID_ANY);
-    SetTopWindow(&dialog);
-    dialog.ShowModal();
+    {
+        quillonDialog dialog(nullptr, wxID_ANY);
+        SetTopWindow(&dialog);
+        dialog.ShowModal();
+    }
+    // A download stopped as the window closed may take a moment to end and clean up; one that a
+    // share holds longer is its watchdog's to end.
+    WaitForWorkLeftRunning(std::chrono::seconds(2));
     return false;
 }
 

@@ -5,6 +5,7 @@
 // platform-free and talks to the system only through this header.
 #pragma once
 
+#include "platform/DownloaderNotes.h"
 #include "platform/DownloaderStop.h"
 
 #include <wx/font.h>
@@ -91,6 +92,7 @@ struct ProcessOutcome {
     std::string lastErrorLine;          // last standard-error line that starts with "ERROR:"
     std::string lastStandardErrorLine;  // last non-blank standard-error line
     std::string firstOutputLine;        // first non-blank standard-output line
+    DownloaderNotes notes;              // what its output said of a download that went through
 };
 
 // The downloader found on this system: its full path, and its name ("youtube-dl" or "yt-dlp"),
@@ -116,6 +118,10 @@ bool FindDownloader(Downloader& downloader, LaunchFailure& failure);
 // What a user who has no downloader reads after the system's reason: which program to get, where
 // it is looked for, how to get it, and whether this program must be started again.
 wxString MissingDownloaderAdvice();
+
+// What a user whose downloader left a video and its sound as two files reads: how to get ffmpeg,
+// which joins them, on this system.
+wxString MissingFfmpegAdvice();
 
 // Options that make the downloader write its messages in UTF-8, which is how they are read; none
 // where it does so already.
@@ -167,6 +173,8 @@ public:
     // descriptor this object holds ("/proc/<pid>/fd/<n>"), never again by its name, which need not
     // be valid text.
     const wxString& Path() const { return path_; }
+    // The folder it was made in (the user's runtime folder, or the temporary folder), by its name.
+    const wxString& Within() const { return within_; }
 
     // Removes the folder and everything in it now, and says what stayed, if anything; the rest is
     // left to this object's end, which tries once more.
@@ -174,6 +182,7 @@ public:
 
 private:
     wxString path_;
+    wxString within_;
     FolderFailure failure_;
     int cleanupSlot_ = -1;
     std::string madeAt_;  // on Linux: the folder's own name, as bytes, for its removal
@@ -206,6 +215,10 @@ public:
     bool IsOneOf(const std::vector<wxString>& folders) const;
     // The folder's own name (its last part) as the system now knows it.
     wxString Name() const;
+    // The folder's whole path as the system now knows it: on Linux that of the folder held open,
+    // wherever it was renamed or moved to meanwhile; empty when it has been removed. (On Windows a
+    // folder cannot be renamed while a download writes into it.)
+    wxString Path() const;
     // What stands at `name` inside the folder, in a form that changes whenever it is replaced or
     // written to; empty when nothing does.
     wxString Identity(const wxString& name) const;

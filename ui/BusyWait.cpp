@@ -1,12 +1,15 @@
 #include "ui/BusyWait.h"
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/eventfilter.h>
 #include <wx/gauge.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -18,6 +21,25 @@ constexpr unsigned long SessionEndPollMs = 10;
 // Alt+F4 asks to close the window, as its close box does. Windows makes that request only from a
 // key that reaches the window, and this filter lets none through.
 bool IsCloseKey(const wxKeyEvent& key) { return key.GetKeyCode() == WXK_F4 && key.GetModifiers() == wxMOD_ALT; }
+
+// The work's end, shared with the thread that does it, which may outlive the wait.
+struct WorkEnd {
+    std::mutex mutex;
+    bool finished = false;
+    wxEvtHandler* waiter = nullptr;  // told of the end; none once the wait is over
+    bool leftRunning = false;
+};
+
+// How many works were left running, for WaitForWorkLeftRunning. Taken after a WorkEnd's mutex.
+std::mutex leftMutex;
+std::condition_variable leftEnded;
+int leftRunning = 0;
+
+bool Finished(WorkEnd& end)
+{
+    std::lock_guard<std::mutex> lock(end.mutex);
+    return end.finished;
+}
 
 class UserInputSwallower : public wxEventFilter {
 public:
@@ -76,29 +98,31 @@ private:
 
 }  // namespace
 
-void RunWhileBusy(wxGauge& gauge, const std::function<void()>& work, const std::function<void()>& onCloseRequest,
+bool RunWhileBusy(wxGauge& gauge, std::function<void()> work, const std::function<bool()>& onCloseRequest,
                   const std::function<void()>& onSessionEnd)
 {
     wxBusyCursor busyCursor;
     wxGUIEventLoop loop;
     bool workDone = false;
+    bool leaving = false;
     // Ends the loop once the work is done, but only from the loop itself: while a question asked on
     // a close request is open, its own loop runs, and ending that one would dismiss the question.
-    auto endWhenDone = [&loop, &workDone] {
-        if (workDone && loop.IsRunning())
+    auto endWhenDone = [&loop, &workDone, &leaving] {
+        if ((workDone || leaving) && loop.IsRunning())
             loop.ScheduleExit();
     };
-    std::atomic<bool> workFinished{false};
+    const auto end = std::make_shared<WorkEnd>();
     UserInputSwallower swallower(
         [&] {
-            onCloseRequest();
+            if (onCloseRequest())
+                leaving = true;
             endWhenDone();
         },
         // The system may end this process as soon as it is told the session ends: the work is ended
         // and cleaned up before that.
         [&] {
             onSessionEnd();
-            while (!workFinished)
+            while (!Finished(*end))
                 wxMilliSleep(SessionEndPollMs);
             workDone = true;
             endWhenDone();
@@ -109,16 +133,53 @@ void RunWhileBusy(wxGauge& gauge, const std::function<void()>& work, const std::
         workDone = true;
         endWhenDone();
     });
+    end->waiter = &workEnded;
 
     wxTimer pulse;
     pulse.Bind(wxEVT_TIMER, [&gauge](wxTimerEvent&) { gauge.Pulse(); });
     pulse.Start(PulseIntervalMs);
 
-    std::thread worker([&work, &workEnded, &workFinished] {
+    std::thread worker([work = std::move(work), end] {
         work();
-        wxQueueEvent(&workEnded, new wxThreadEvent());
-        workFinished = true;
+        std::lock_guard<std::mutex> lock(end->mutex);
+        end->finished = true;
+        if (end->waiter)
+            wxQueueEvent(end->waiter, new wxThreadEvent());
+        if (end->leftRunning) {
+            const std::lock_guard<std::mutex> left(leftMutex);
+            --leftRunning;
+            leftEnded.notify_all();
+        }
     });
     loop.Run();
+    bool finished = false;
+    {
+        std::lock_guard<std::mutex> lock(end->mutex);
+        finished = end->finished;
+        end->waiter = nullptr;
+        end->leftRunning = !finished;
+        if (!finished) {
+            const std::lock_guard<std::mutex> left(leftMutex);
+            ++leftRunning;
+        }
+    }
+    if (!finished) {
+        worker.detach();
+        return false;
+    }
     worker.join();
+    return true;
+}
+
+bool WaitForWorkLeftRunning(std::chrono::milliseconds limit)
+{
+    {
+        const std::lock_guard<std::mutex> left(leftMutex);
+        if (leftRunning == 0)
+            return true;
+    }
+    // The windows closed meanwhile leave the screen first.
+    wxTheApp->Yield(true);
+    std::unique_lock<std::mutex> left(leftMutex);
+    return leftEnded.wait_for(left, limit, [] { return leftRunning == 0; });
 }

@@ -133,7 +133,22 @@ std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxStrin
     if (address.length() <= 3)
         // TRANSLATORS: The address of the web page whose media is to be downloaded.
         return wxString(_("Please enter URL"));
+    if (address.find_first_of(wxT("\r\n")) != wxString::npos)
+        // TRANSLATORS: The URL field holds several lines, such as two addresses pasted one per line.
+        return wxString(_("Please enter one address at a time: the URL field holds more than one line."));
     return std::nullopt;
+}
+
+wxString FirstLineOfPaste(const wxString& pasted)
+{
+    for (const wxString& line : wxSplit(pasted, wxT('\n'), wxT('\0'))) {
+        wxString kept = line;
+        if (kept.EndsWith(wxT("\r")))
+            kept.RemoveLast();
+        if (!TrimmedField(kept).empty())
+            return kept;
+    }
+    return wxString();
 }
 
 wxString FileNameTemplate(const wxString& downloaderName)
@@ -424,6 +439,42 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
             return true;
     const std::size_t setting = reason.find("config location ");
     return setting != std::string::npos && reason.find(" does not exist", setting) != std::string::npos;
+}
+
+bool FailedForWantOfSpace(const platform::ProcessOutcome& outcome)
+{
+    if (!DownloaderFailed(outcome))
+        return false;
+    const std::string reason = ReasonLine(outcome);
+    // As Python words them on Linux and on Windows.
+    for (const char* text : {"[Errno 28]", "[Errno 122]", "[WinError 112]", "No space left", "Disk quota exceeded",
+                             "not enough space on the disk"})
+        if (reason.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+wxString UnmergedFormatsText(const wxString& folder)
+{
+    // TRANSLATORS: %s is the download folder. ffmpeg is the name of a program.
+    return wxString::Format(_("The video and its sound were downloaded into \"%s\" as two separate files: ffmpeg, "
+                              "which joins them, is not installed."),
+                            folder);
+}
+
+wxString AlreadyDownloadedText(const wxString& folder)
+{
+    // TRANSLATORS: %s is the download folder.
+    return wxString::Format(_("The file was in \"%s\" already, so it was not downloaded again."), folder);
+}
+
+wxString FullWorkingFolderText(const wxString& folder, const wxString& fullFolder)
+{
+    // TRANSLATORS: %1$s is the download folder, %2$s a folder such as /run/user/1000 where
+    // Brindlewood keeps its own working files.
+    return wxString::Format(_("The download into \"%1$s\" has finished, but Brindlewood could not write down which "
+                              "files it downloaded: the folder \"%2$s\" is full. Please make room there."),
+                            folder, fullFolder);
 }
 
 void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& given, const wxString& folder)

@@ -15,8 +15,13 @@
 wxString TrimmedField(const wxString& text);
 
 // The message for input the user must correct, or nothing when the download may start. The folder
-// is checked first; an address passes when it is longer than three characters.
+// is checked first; an address passes when it is longer than three characters and is one line:
+// two addresses one per line must never run together into one.
 std::optional<wxString> CheckDownloadInput(const wxString& folder, const wxString& address);
+
+// What a paste into the address field puts there: the first line of the pasted text that holds
+// anything but blanks, without the line break; the whole text when it is one line.
+wxString FirstLineOfPaste(const wxString& pasted);
 
 // The media's title and extension, as the downloader of this name ("youtube-dl" or "yt-dlp") names
 // the file. yt-dlp cuts a title too long for the file system's limit on a name, its own temporary
@@ -114,6 +119,20 @@ bool DownloaderFailed(const platform::ProcessOutcome& outcome);
 // permission, a name too long, a file in the way, a settings file that is missing), which a newer
 // downloader would not mend.
 bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome);
+
+// The downloader failed for want of space: the disk full, or the user's quota used up.
+bool FailedForWantOfSpace(const platform::ProcessOutcome& outcome);
+
+// What the user reads after a download that went through, when the video and its sound came as two
+// files into `folder` for want of ffmpeg (the advice on getting it follows on a line of its own).
+wxString UnmergedFormatsText(const wxString& folder);
+
+// ... when a file was in `folder` already and was not downloaded again.
+wxString AlreadyDownloadedText(const wxString& folder);
+
+// ... when the list of downloaded files that the program keeps in its private folder could not be
+// written, because `fullFolder`, which holds that folder, is full.
+wxString FullWorkingFolderText(const wxString& folder, const wxString& fullFolder);
 
 // The downloader's reasons name the path it was given in place of the user's folder: they name the
 // user's folder again.

@@ -84,19 +84,18 @@ SettingsFilesBefore NoteSettingsFiles(const platform::DownloadFolder& held, cons
 }
 
 // Renames each file the run left under a name the downloader reads as settings, so that no later
-// run of any downloader reads it. yt-dlp lists what it downloaded; for youtube-dl, which cannot,
-// every such name written during the run counts.
+// run of any downloader reads it. yt-dlp lists what it downloaded (`listed`); for youtube-dl, which
+// cannot, and where the list could not be written, every such name written during the run counts.
 std::vector<RenamedSettingsFile> RenameSettingsFiles(const platform::DownloadFolder& held,
-                                                     const SettingsFilesBefore& before, const wxString& downloaderName,
-                                                     const wxString& listFile)
+                                                     const SettingsFilesBefore& before,
+                                                     const std::optional<std::vector<wxString>>& listed)
 {
-    const std::vector<wxString> listed = downloaderName == wxT("yt-dlp")
-                                             ? FilesListedIn(ReadWholeFile(listFile), held.TemplateFolder())
-                                             : before.names;
+    const std::vector<wxString>& downloadedNames = listed ? *listed : before.names;
     std::vector<RenamedSettingsFile> renamed;
     for (std::size_t i = 0; i < before.names.size(); ++i) {
         const wxString& name = before.names[i];
-        const bool downloaded = std::find(listed.begin(), listed.end(), name) != listed.end();
+        const bool downloaded = std::find(downloadedNames.begin(), downloadedNames.end(), name)
+                                != downloadedNames.end();
         const wxString now = held.Identity(name);
         if (!downloaded || now.empty() || now == before.identities[i])
             continue;
@@ -110,12 +109,20 @@ std::vector<RenamedSettingsFile> RenameSettingsFiles(const platform::DownloadFol
     return renamed;
 }
 
+// yt-dlp writes the list only once a file has been moved into place, so a list that exists says a
+// download went through; when writing it then failed for want of space, that failure is the
+// program's own note's, in the private folder, not the download's.
+bool OnlyTheListFailed(const platform::ProcessOutcome& outcome, const wxString& listFile)
+{
+    return DownloaderFailed(outcome) && FailedForWantOfSpace(outcome) && platform::IsFile(listFile);
+}
+
 // The download itself, into the folder as it was opened, never by its name again.
 platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments,
-                                            const wxString& folder, const wxString& address,
-                                            platform::DownloaderStop& stop, std::vector<RenamedSettingsFile>& renamed,
-                                            std::optional<platform::LeftBehind>& leftBehind)
+                                            const wxString& address, platform::DownloaderStop& stop,
+                                            DownloadResult& result)
 {
+    const wxString& folder = result.folder;
     platform::PrivateFolder workingFolder;
     if (!workingFolder.Made())
         return NotStarted(workingFolder.Failure());
@@ -140,8 +147,14 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
         NameTheUsersFolder(outcome, held.TemplateFolder() + platform::PathSeparator,
                            endsInSeparator ? folder : folder + platform::PathSeparator);
     }
-    renamed = RenameSettingsFiles(held, settingsFiles, downloader.name, listFile);
-    leftBehind = workingFolder.Remove();
+    std::optional<std::vector<wxString>> listed;
+    if (downloader.name == wxT("yt-dlp") && OnlyTheListFailed(outcome, listFile))
+        result.fullFolder = workingFolder.Within();
+    else if (downloader.name == wxT("yt-dlp"))
+        listed = FilesListedIn(ReadWholeFile(listFile), held.TemplateFolder());
+    result.renamedSettingsFiles = RenameSettingsFiles(held, settingsFiles, listed);
+    result.landedIn = held.Path();
+    result.leftBehind = workingFolder.Remove();
     return outcome;
 }
 
@@ -173,8 +186,7 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     for (wxString& option : platform::DownloaderOutputOptions())
         options.push_back(std::move(option));
     result.folder = folder;
-    result.outcome = RunInPrivateFolder(downloader, options, folder, address, stop, result.renamedSettingsFiles,
-                                        result.leftBehind);
+    result.outcome = RunInPrivateFolder(downloader, options, address, stop, result);
 
     // Only a failure that a newer downloader might mend pays for the question, which takes the
     // downloader as long to answer as it takes to start.
@@ -193,6 +205,8 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
 
 std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today)
 {
+    if (!result.fullFolder.empty())
+        return std::nullopt;
     auto message = DownloadFailureText(result.outcome);
     if (message && result.downloaderName.empty())
         *message += wxT("\n") + platform::MissingDownloaderAdvice();
@@ -206,4 +220,25 @@ std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, con
 std::optional<wxString> RenamedSettingsFilesMessage(const DownloadResult& result)
 {
     return RenamedSettingsFilesText(result.renamedSettingsFiles, result.folder);
+}
+
+wxString FolderLandedIn(const DownloadResult& result)
+{
+    return result.landedIn.empty() ? result.folder : result.landedIn;
+}
+
+std::vector<DownloadNote> DownloadNotesMessages(const DownloadResult& result)
+{
+    std::vector<DownloadNote> notes;
+    const wxString folder = FolderLandedIn(result);
+    if (!result.fullFolder.empty())
+        notes.push_back({FullWorkingFolderText(folder, result.fullFolder), DownloadNote::Kind::Warning});
+    if (DownloaderFailed(result.outcome) && result.fullFolder.empty())
+        return notes;
+    if (result.outcome.notes.formatsLeftUnmerged)
+        notes.push_back(
+            {UnmergedFormatsText(folder) + wxT("\n") + platform::MissingFfmpegAdvice(), DownloadNote::Kind::Warning});
+    if (result.outcome.notes.alreadyDownloaded)
+        notes.push_back({AlreadyDownloadedText(folder), DownloadNote::Kind::Information});
+    return notes;
 }

@@ -21,6 +21,12 @@ struct DownloadResult {
     // Downloaded files that had a name the downloader reads as settings, renamed after the run.
     std::vector<RenamedSettingsFile> renamedSettingsFiles;
     std::optional<platform::LeftBehind> leftBehind{};  // what stayed of a private folder
+    // The folder the download landed in, as it is named now (it may have been renamed during the
+    // run); empty when that is not known.
+    wxString landedIn{};
+    // The folder the private folder was made in, when it was too full for the list of downloaded files
+    // that the program keeps there: the download itself went through.
+    wxString fullFolder{};
 };
 
 // True when the folder is one the downloaders read their settings from, on this system: a download
@@ -41,3 +47,16 @@ std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, con
 // What the user reads about downloaded files that were renamed so that no downloader reads them as
 // settings, or nothing.
 std::optional<wxString> RenamedSettingsFilesMessage(const DownloadResult& result);
+
+// The folder to open after a download: the one it landed in, by its name now.
+wxString FolderLandedIn(const DownloadResult& result);
+
+// What the user reads about a download that went through but not quite as asked, each text with the
+// kind of box it is shown in: the video and its sound left as two files, a file that was there
+// already, the program's own list of downloaded files that could not be written.
+struct DownloadNote {
+    enum class Kind { Information, Warning };
+    wxString text;
+    Kind kind;
+};
+std::vector<DownloadNote> DownloadNotesMessages(const DownloadResult& result);

@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/display.h>
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
@@ -20,6 +21,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 const wxWindowID quillonDialog::ID_TEXTCTRL1 = wxNewId();
 const wxWindowID quillonDialog::ID_BUTTON1 = wxNewId();
@@ -66,6 +68,9 @@ void ShowError(const wxString& text) { ShowBox(text, _("Error"), wxOK | wxCENTRE
 
 // Something the program did on the user's behalf that they need to know of.
 void ShowWarning(const wxString& text) { ShowBox(text, _("Brindlewood"), wxOK | wxICON_WARNING | wxCENTRE); }
+
+// How a download went, when that is worth knowing but nothing is wrong.
+void ShowInformation(const wxString& text) { ShowBox(text, _("Brindlewood"), wxOK | wxICON_INFORMATION | wxCENTRE); }
 
 bool UserWantsToStopAndClose()
 {
@@ -159,6 +164,7 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_DPI_CHANGED, &quillonDialog::OnDpiChanged, this);
 
     Connect(ID_BUTTON1, wxEVT_BUTTON, wxCommandEventHandler(quillonDialog::OnDownloadClick));
+    UrlText->Bind(wxEVT_TEXT_PASTE, &quillonDialog::OnUrlPaste, this);
 
     // The two fields and the gauge show no label a screen reader could announce.
     platform::SetAccessibleName(*UrlText, _("URL"));
@@ -232,33 +238,47 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     // The busy layout hides the button that usually has the focus; it gets it back afterwards.
     wxWindow* const focused = FindFocus();
     ShowBusyLayout();
-    DownloadResult result;
-    bool settingsFolder = false;
-    platform::DownloaderStop stop;
+    // Shared with the work, which may outlive this call when the user closes the window meanwhile.
+    struct Download {
+        wxString folder, address;
+        bool settingsFolder = false;
+        DownloadResult result;
+        platform::DownloaderStop stop;
+    };
+    const auto download = std::make_shared<Download>();
+    download->folder = *target;
+    download->address = address;
     // Comparing the folder with the downloader's settings folders opens it and its parents: on a
     // network share that does not answer, that waits as long as the system waits for the share.
-    RunWhileBusy(
+    const bool ended = RunWhileBusy(
         *ProgressGauge,
-        [&] {
-            settingsFolder = IsDownloaderSettingsFolder(*target);
-            if (!settingsFolder)
-                result = RunDownload(*target, address, stop);
+        [download] {
+            download->settingsFolder = IsDownloaderSettingsFolder(download->folder);
+            if (!download->settingsFolder)
+                download->result = RunDownload(download->folder, download->address, download->stop);
         },
-        [&stop] {
-            if (UserWantsToStopAndClose())
-                stop.Request();
+        // What cannot end at once (a downloader held by a share that does not answer) is left to end
+        // on its own: the window closes all the same.
+        [download] {
+            if (!UserWantsToStopAndClose())
+                return false;
+            download->stop.Request();
+            return true;
         },
-        [&stop] { stop.Request(); });
-    if (stop.Requested()) {
+        [download] { download->stop.Request(); });
+    if (!ended || download->stop.Requested()) {
         ShowNormalLayout();
         Close();
         return;
     }
+    const DownloadResult& result = download->result;
     // A failed download has nothing to show in the folder, which may not even exist.
-    const std::optional<wxString> failure = settingsFolder ? std::optional<wxString>(SettingsFolderText(*target))
-                                                           : DownloadFailureMessage(result, wxDateTime::Today());
+    const std::optional<wxString> failure = download->settingsFolder
+                                                ? std::optional<wxString>(SettingsFolderText(*target))
+                                                : DownloadFailureMessage(result, wxDateTime::Today());
     platform::LaunchFailure openFailure;
-    const bool openFailed = !failure && OpenFolderCheckBox->IsChecked() && !platform::OpenFolder(*target, openFailure);
+    const bool openFailed = !failure && OpenFolderCheckBox->IsChecked()
+                            && !platform::OpenFolder(FolderLandedIn(result), openFailure);
     ShowNormalLayout();
     if (focused && IsDescendant(focused))
         focused->SetFocus();
@@ -271,6 +291,26 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(LaunchFailureText(openFailure));
     if (const std::optional<wxString> renamed = RenamedSettingsFilesMessage(result))
         ShowWarning(*renamed);
+    if (!failure)
+        for (const DownloadNote& note : DownloadNotesMessages(result))
+            note.kind == DownloadNote::Kind::Warning ? ShowWarning(note.text) : ShowInformation(note.text);
+}
+
+// Two addresses copied one per line must not run together into one: a paste brings its first line.
+void quillonDialog::OnUrlPaste(wxClipboardTextEvent& event)
+{
+    wxTextDataObject pasted;
+    if (!wxTheClipboard->Open()) {
+        event.Skip();
+        return;
+    }
+    const bool gotText = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(pasted);
+    wxTheClipboard->Close();
+    if (!gotText) {
+        event.Skip();
+        return;
+    }
+    UrlText->WriteText(FirstLineOfPaste(pasted.GetText()));
 }
 
 void quillonDialog::ShowBusyLayout()

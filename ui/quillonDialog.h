@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 
 class wxButton;
+class wxClipboardTextEvent;
 class wxCheckBox;
 class wxDirPickerCtrl;
 class wxGauge;
@@ -35,6 +36,7 @@ private:
     wxSize SizeControlsFor(double displayScale);
     void OnDpiChanged(wxDPIChangedEvent& event);
     void OnDownloadClick(wxCommandEvent& event);
+    void OnUrlPaste(wxClipboardTextEvent& event);
     void ShowBusyLayout();
     void ShowNormalLayout();
 

@@ -75,15 +75,23 @@ bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
 
 wxString DownloadFolder::Name() const
 {
-    if (handle_ < 0)
+    const wxString path = Path();
+    return path.empty() ? path : path.Mid(path.rfind(wxT('/')) + 1);
+}
+
+// The kernel names what a descriptor holds by its path now; a folder removed since is marked
+// " (deleted)", which only its count of links tells apart from a name that ends so.
+wxString DownloadFolder::Path() const
+{
+    struct stat info {};
+    if (handle_ < 0 || fstat(handle_, &info) != 0 || info.st_nlink == 0)
         return wxString();
     char path[PATH_MAX];
     const std::string link = "/proc/self/fd/" + std::to_string(handle_);
     const ssize_t length = readlink(link.c_str(), path, sizeof path);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path || path[0] != '/')
         return wxString();
-    const std::string whole(path, static_cast<std::size_t>(length));
-    return FromUtf8Replacing(whole.substr(whole.rfind('/') + 1));
+    return FromUtf8Replacing(std::string(path, static_cast<std::size_t>(length)));
 }
 
 wxString DownloadFolder::Identity(const wxString& name) const

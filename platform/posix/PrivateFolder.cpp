@@ -108,6 +108,7 @@ PrivateFolder::PrivateFolder()
     std::string parent;
     if (!FolderForPrivateFolders(parent, failure_))
         return;
+    within_ = FromUtf8Replacing(parent);
     std::string name = parent + "/brindlewood-XXXXXX";
     // The watchdog makes the folder: from its first moment on it goes however this program ends.
     auto watchdog = std::make_unique<Watchdog>();

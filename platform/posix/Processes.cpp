@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/Processes.h"
 
+#include "platform/DownloaderNotes.h"
 #include "platform/ErrorTail.h"
 #include "platform/FirstLine.h"
 #include "platform/posix/Descriptors.h"
@@ -257,11 +258,18 @@ struct RunEnd {
 };
 
 // Reads both pipes until the watchdog reports the downloader's end, keeping what FirstLine wants of
-// standard output and what ErrorTail wants of standard error.
-RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors, FirstLine& head, ErrorTail& tail)
+// standard output and what ErrorTail wants of standard error, and what both say to `notes`.
+RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors, FirstLine& head, ErrorTail& tail,
+                   DownloaderNotesReader& notes)
 {
-    auto keepHead = [&head](const char* data, std::size_t size) { head.Feed(data, size); };
-    auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
+    auto keepHead = [&head, &notes](const char* data, std::size_t size) {
+        head.Feed(data, size);
+        notes.FeedOutput(data, size);
+    };
+    auto keepTail = [&tail, &notes](const char* data, std::size_t size) {
+        tail.Feed(data, size);
+        notes.FeedErrors(data, size);
+    };
     fcntl(output.Get(), F_SETFL, O_NONBLOCK);
     fcntl(errors.Get(), F_SETFL, O_NONBLOCK);
     fcntl(reportFd, F_SETFL, O_NONBLOCK);
@@ -352,7 +360,8 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 
     FirstLine head;
     ErrorTail tail;
-    const RunEnd end = WaitReading(watchdog->ReportFd(), output.read, errors.read, head, tail);
+    DownloaderNotesReader notes;
+    const RunEnd end = WaitReading(watchdog->ReportFd(), output.read, errors.read, head, tail, notes);
     stop.Disarm();
     outcome.exitedNormally = end.unknownBecause == 0 && WIFEXITED(end.status);
     outcome.exitStatus = outcome.exitedNormally ? WEXITSTATUS(end.status) : 0;
@@ -361,6 +370,7 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     outcome.lastErrorLine = tail.LastErrorLine();
     outcome.lastStandardErrorLine = tail.LastNonBlankLine();
     outcome.firstOutputLine = head.Line();
+    outcome.notes = notes.Finish();
     return outcome;
 }
 

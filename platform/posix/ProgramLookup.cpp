@@ -59,6 +59,13 @@ wxString MissingDownloaderAdvice()
              "(sudo apt install yt-dlp), then click Download again.");
 }
 
+wxString MissingFfmpegAdvice()
+{
+    // TRANSLATORS: Shown when the video and its sound came as two files. "sudo apt install ffmpeg"
+    // is a command: keep it as it is.
+    return _("To get them as one file, install the package ffmpeg (sudo apt install ffmpeg) and download again.");
+}
+
 // The downloader writes in the locale's encoding, UTF-8 on these systems.
 std::vector<wxString> DownloaderOutputOptions() { return {}; }
 

@@ -109,6 +109,7 @@ PrivateFolder::PrivateFolder()
         const wxString candidate = JoinPath(base, wxString::Format(wxT("brindlewood-%08x"), random()));
         if (CreateDirectoryW(candidate.wc_str(), access.Attributes())) {
             path_ = candidate;
+            within_ = base;
             failure_ = FolderFailure();
             return;
         }
@@ -173,6 +174,8 @@ wxString DownloadFolder::Name() const
     const std::size_t separator = name.find_last_of(wxT("\\/"));
     return separator == wxString::npos ? name : name.Mid(separator + 1);
 }
+
+wxString DownloadFolder::Path() const { return folder_; }
 
 wxString DownloadFolder::Identity(const wxString& name) const
 {

@@ -1,6 +1,7 @@
 // Running the downloader on Windows: started by full path with a command line quoted for the C
 // runtime's parser, never through cmd.exe, inside a job that ends everything it starts; its output
 // read until the process ends.
+#include "platform/DownloaderNotes.h"
 #include "platform/ErrorTail.h"
 #include "platform/FirstLine.h"
 #include "platform/Platform.h"
@@ -87,12 +88,19 @@ bool Drain(Handle& pipe, Sink&& sink)
 }
 
 // Reads both pipes until the child has ended, keeping what FirstLine wants of standard output and
-// what ErrorTail wants of standard error. The end is the process's, not the pipes': something it
-// started may hold them open long after.
-DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, FirstLine& head, ErrorTail& tail)
+// what ErrorTail wants of standard error, and what both say to `notes`. The end is the process's,
+// not the pipes': something it started may hold them open long after.
+DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, FirstLine& head, ErrorTail& tail,
+                  DownloaderNotesReader& notes)
 {
-    auto keepHead = [&head](const char* data, std::size_t size) { head.Feed(data, size); };
-    auto keepTail = [&tail](const char* data, std::size_t size) { tail.Feed(data, size); };
+    auto keepHead = [&head, &notes](const char* data, std::size_t size) {
+        head.Feed(data, size);
+        notes.FeedOutput(data, size);
+    };
+    auto keepTail = [&tail, &notes](const char* data, std::size_t size) {
+        tail.Feed(data, size);
+        notes.FeedErrors(data, size);
+    };
     for (;;) {
         const bool busy = Drain(output, keepHead) | Drain(errors, keepTail);
         const DWORD wait = output.IsOpen() || errors.IsOpen() ? (busy ? 0 : IdleWaitMs) : INFINITE;
@@ -169,12 +177,15 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 
     FirstLine head;
     ErrorTail tail;
-    outcome.exitStatus = static_cast<int>(WaitReading(processHandle.Get(), output.read, errors.read, head, tail));
+    DownloaderNotesReader notes;
+    outcome.exitStatus = static_cast<int>(
+        WaitReading(processHandle.Get(), output.read, errors.read, head, tail, notes));
     stop.Disarm();
     outcome.exitedNormally = true;
     outcome.lastErrorLine = tail.LastErrorLine();
     outcome.lastStandardErrorLine = tail.LastNonBlankLine();
     outcome.firstOutputLine = head.Line();
+    outcome.notes = notes.Finish();
     return outcome;
 }
 

@@ -77,6 +77,16 @@ wxString MissingDownloaderAdvice()
         ownFolder);
 }
 
+// The downloader finds ffmpeg.exe on PATH and in its own folder. A package winget installs for the
+// user alone needs no administrator, but reaches PATH only for programs started afterwards.
+wxString MissingFfmpegAdvice()
+{
+    // TRANSLATORS: advice on Windows when the video and its sound came as two files. Keep the winget
+    // command and the file names as they are.
+    return _("To get them as one file, run \"winget install Gyan.FFmpeg\" in a terminal, start Brindlewood "
+             "again and download once more; or put ffmpeg.exe into the folder that holds yt-dlp.exe.");
+}
+
 // Writing to a pipe, the downloader would use the ANSI code page, which holds few of the characters
 // a title or a reason may have.
 std::vector<wxString> DownloaderOutputOptions() { return {wxT("--encoding"), wxT("utf-8")}; }

@@ -12,7 +12,14 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -118,6 +125,90 @@ TEST_F(BusyDialog, ACloseRequestAnsweredYesStopsTheDownloaderWithItsChildAndClos
     EXPECT_TRUE(WaitUntil([&] { return !dialog->IsShown(); })) << "the dialog closed";
     Settle(300);
     EXPECT_EQ(standIns.Events(), std::vector<std::string>{"downloader started"}) << "no folder opened";
+}
+
+// The state the kernel shows for a process: 'D' while it waits where no signal reaches it.
+char ProcessState(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
+}
+
+// A share mounted for the test that never answers a lookup of "hang" until it is ended.
+class UnansweringShare {
+public:
+    UnansweringShare()
+    {
+        const std::string script = BRINDLEWOOD_TEST_SUPPORT "/unanswering_share.py";
+        // It ends on its own after a while: a wait for it fails the test, never holds it.
+        std::vector<std::string> arguments{"/usr/bin/python3", script, mountPoint_.Path(), ReadyFile(), "30"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
+    }
+    ~UnansweringShare() { Answer(); }
+    UnansweringShare(const UnansweringShare&) = delete;
+    UnansweringShare& operator=(const UnansweringShare&) = delete;
+
+    bool Ready() const { return FileExists(ReadyFile()); }
+    std::string Held() const { return mountPoint_.Path() + "/hang"; }
+    // Ends the share: what waited for it fails now.
+    void Answer()
+    {
+        if (pid_ == 0)
+            return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    std::string ReadyFile() const { return control_.Path() + "/ready"; }
+
+    TempDir mountPoint_, control_;
+    pid_t pid_ = 0;
+};
+
+// A share that does not answer holds the downloader where not even SIGKILL ends it. Yes closes the
+// dialog at once all the same; the downloader ends once the share answers, without the dialog.
+TEST_F(BusyDialog, YesClosesTheDialogAtOnceThoughTheDownloaderCannotEndYet)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a share that does not answer needs root";
+    UnansweringShare share;
+    ASSERT_TRUE(WaitUntil([&] { return share.Ready(); })) << "the share was not mounted";
+    StandIns standIns;
+    standIns.ReadFrom(share.Held());
+    standIns.SleepSeconds(60);
+    SetFolder("/tmp");
+    SetAddress("abcd");
+    messageBoxes.AnswerQuestionsWith(wxID_YES);
+    X11Display display;
+    const unsigned long window = display.WaitForMappedWindow("Brindlewood", getpid(), 5000);
+    ASSERT_NE(window, 0u);
+    bool runningWhenAsked = false;
+    std::chrono::steady_clock::time_point asked;
+    const auto request = RunLater(1000, [&] {
+        runningWhenAsked = IsRunning(standIns.DownloaderProcess());
+        asked = std::chrono::steady_clock::now();
+        display.RequestClose(window);
+    });
+    ClickDownload();
+
+    EXPECT_TRUE(runningWhenAsked);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500)) << "closed at once";
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{StopQuestion}) << "no failure box after the stop";
+    const pid_t downloader = standIns.DownloaderProcess();
+    EXPECT_EQ(ProcessState(downloader), 'D') << "stopped, but held by the share where no signal reaches it";
+    share.Answer();
+    EXPECT_TRUE(GoneWithin(downloader, std::chrono::seconds(5))) << "ended once the share answered";
 }
 
 }  // namespace

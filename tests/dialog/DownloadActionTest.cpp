@@ -114,6 +114,89 @@ TEST_F(DownloadAction, OpensTheFolderOnlyWhenTickedAndOnlyAfterASuccessfulDownlo
     }
 }
 
+// The folder renamed while the file was being downloaded: the file lands in it, as renamed, and that
+// is the folder opened, not a folder of the old name (missing, or made anew and empty).
+TEST_F(DownloadAction, OpensTheFolderAsItIsNamedNowWhenItWasRenamedDuringTheDownload)
+{
+    TempDir root;
+    const std::string folder = root.MakeFolder("Videos");
+    StandIns standIns;
+    standIns.RenameTheTemplatesFolderTo("Videos renamed");
+    standIns.WriteFileThroughTheTemplate("clip.mp4");
+    SetFolder(folder);
+    SetAddress("abcd");
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(ReadWholeFile(root.Path() + "/Videos renamed/clip.mp4"), "landed");
+    ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); }));
+    EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{root.Path() + "/Videos renamed"});
+    EXPECT_FALSE(FileExists(folder)) << "no folder of the old name made";
+}
+
+// A download that went through, but not quite as asked: the user reads what came of it, and the
+// folder is opened all the same. The downloader's wordings differ between its versions.
+TEST_F(DownloadAction, SaysWhatCameOfADownloadThatWentThroughAndStillOpensTheFolder)
+{
+    const std::string unmerged = "The video and its sound were downloaded into \"/tmp\" as two separate files: "
+                                 "ffmpeg, which joins them, is not installed. To get them as one file, install the "
+                                 "package ffmpeg (sudo apt install ffmpeg) and download again.";
+    const std::string already = "The file was in \"/tmp\" already, so it was not downloaded again.";
+    struct Case {
+        const char* name;
+        const char* standardOutput;
+        const char* standardError;
+        std::vector<std::string> boxes;
+        long icon;
+    };
+    const Case cases[] = {
+        {"yt-dlp without ffmpeg",
+         "[download] Destination: /tmp/m.f0.mp4\n",
+         "WARNING: You have requested merging of multiple formats but ffmpeg is not installed. The formats won't be "
+         "merged\n",
+         {"Brindlewood: " + unmerged},
+         wxICON_WARNING},
+        {"youtube-dl without ffmpeg",
+         "",
+         "WARNING: You have requested multiple formats but ffmpeg or avconv are not installed. The formats won't be "
+         "merged.\n",
+         {"Brindlewood: " + unmerged},
+         wxICON_WARNING},
+        {"already there",
+         "[download] /tmp/m.mp4 has already been downloaded\n",
+         "",
+         {"Brindlewood: " + already},
+         wxICON_INFORMATION},
+        {"already there and merged",
+         "[download] /tmp/m.mkv has already been downloaded and merged\r\n",
+         "",
+         {"Brindlewood: " + already},
+         wxICON_INFORMATION},
+        {"a title that only says so",
+         "[download] Destination: /tmp/has already been downloaded.mp4\n",
+         "WARNING: merged\n",
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIns standIns;
+        standIns.WriteToStandardOutput(c.standardOutput);
+        standIns.WriteToStandardError(c.standardError);
+        SetFolder("/tmp");
+        SetAddress("abcd");
+        dialog->OpenFolderCheckBox->SetValue(true);
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(), c.boxes);
+        if (!messageBoxes.Shown().empty()) {
+            EXPECT_EQ(messageBoxes.Shown()[0].style & (wxICON_WARNING | wxICON_INFORMATION), c.icon);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); })) << "the folder is opened all the same";
+    }
+}
+
 TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
 {
     struct Case {

@@ -152,6 +152,43 @@ TEST_F(OddInput, APastedAddressArrivesWithoutTheLineBreakCopiedWithIt)
     ExpectDownloaderGot(standIns, downloads.Path(), "https://example.org/v");
 }
 
+// Two addresses copied one per line once ran together into one ("/small.mp4http://..."): a paste
+// brings the first line that holds an address, and a field that holds several lines however they
+// came there is refused.
+TEST_F(OddInput, APasteOfSeveralAddressesBringsTheFirstAndSeveralLinesAreRefused)
+{
+    const struct {
+        const char* name;
+        const wchar_t* pasted;
+    } pastes[] = {
+        {"one per line", L"https://example.org/a\nhttps://example.org/b\n"},
+        {"Windows line ends and blank lines first", L"\r\n  \r\nhttps://example.org/a\r\nhttps://example.org/b"},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.name);
+        StandIns standIns;
+        SetFolder("/tmp");
+        SetAddress("");
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(paste.pasted));
+        wxTheClipboard->Close();
+        dialog->UrlText->Paste();
+        ASSERT_TRUE(WaitUntil([&] { return !dialog->UrlText->GetValue().empty(); }));
+        EXPECT_EQ(dialog->UrlText->GetValue().utf8_string(), "https://example.org/a");
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_TRUE(messageBoxes.Shown().empty());
+        ExpectDownloaderGot(standIns, "/tmp", "https://example.org/a");
+    }
+    StandIns standIns;
+    SetAddress("https://example.org/a\nhttps://example.org/b");
+    messageBoxes.Clear();
+    ClickDownload();
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Error: Please enter one address at a time: the URL "
+                                                             "field holds more than one line."});
+    EXPECT_FALSE(standIns.DownloaderRan());
+}
+
 // A pasted " /home/u/Videos" once went to "<working folder>/ /home/u/Videos" and was reported as a
 // success: spaces, tabs and line breaks around a field are not part of it, those inside are.
 TEST_F(OddInput, SpacesAroundTheFieldsAreNotPartOfThem)

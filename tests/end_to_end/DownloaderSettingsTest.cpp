@@ -95,7 +95,12 @@ TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
 TEST_F(DownloaderSettings, TheUsersOwnSettingsFileInTheFolderIsLeftAlone)
 {
     WriteWholeFile(home.Path() + "/yt-dlp.conf", "--no-mtime\n");
-    Download(home.Path(), settingsFile.Url());
+    SetFolder(home.Path());
+    SetAddress(settingsFile.Url());
+    ClickDownload();
+    // The downloader takes the file of that name for one it downloaded before, and says so.
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Brindlewood: The file was in \"" + home.Path()
+                                                             + "\" already, so it was not downloaded again."});
     EXPECT_EQ(ReadWholeFile(home.Path() + "/yt-dlp.conf"), "--no-mtime\n");
     EXPECT_FALSE(FileExists(home.Path() + "/yt-dlp (downloaded).conf"));
 }

@@ -2,10 +2,17 @@
 #include "support/DialogFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateHome.h"
+#include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/TempDir.h"
 
 #include <wx/checkbox.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +47,96 @@ TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
     EXPECT_TRUE(ReadWholeFile(folder + "/sample clip.mp4") == body) << "the bytes differ from those served";
     ASSERT_TRUE(WaitUntil([&] { return !standIns.OpenerArguments().empty(); }));
     EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{folder});
+}
+
+// A 64 KiB file system of the user's own (as a runtime folder is), filled to the last byte; unmounted
+// with the test. Mounting needs root.
+class FullSmallFolder {
+public:
+    FullSmallFolder()
+    {
+        mounted_ = mount("tmpfs", folder_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") == 0;
+        if (!mounted_)
+            return;
+        const int fd = open((folder_.Path() + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string block(4096, 'x');
+        while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+        }
+        while (fd >= 0 && write(fd, block.data(), 1) > 0) {
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    ~FullSmallFolder()
+    {
+        if (mounted_)
+            umount2(folder_.Path().c_str(), MNT_DETACH);
+    }
+    FullSmallFolder(const FullSmallFolder&) = delete;
+    FullSmallFolder& operator=(const FullSmallFolder&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Path() const { return folder_.Path(); }
+
+private:
+    TempDir folder_;
+    bool mounted_ = false;
+};
+
+// The list of downloaded files goes to the private folder, in the runtime folder: when that is full,
+// the download has still finished, and is told as finished, with the folder that is full named.
+TEST_F(RealDownload, AFullRuntimeFolderIsToldAsSuchAndTheFinishedDownloadAsFinished)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    FullSmallFolder runtime;
+    ASSERT_TRUE(runtime.Mounted()) << "mount: " << std::strerror(errno);
+    ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", runtime.Path());
+    const std::string body = SomeBytes(std::size_t{100} * 1024);
+    LocalHttpServer server("/small.mp4", "video/mp4", body);
+    PrivateHome home;
+    StandIns standIns(StandIns::OpenerOnly());
+    TempDir root;
+    SetFolder(root.Path());
+    SetAddress(server.Url());
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+
+    EXPECT_EQ(messageBoxes.Texts(),
+              std::vector<std::string>{"Brindlewood: The download into \"" + root.Path()
+                                       + "\" has finished, but Brindlewood could not write down which files it "
+                                         "downloaded: the folder \""
+                                       + runtime.Path() + "\" is full. Please make room there."});
+    ASSERT_FALSE(messageBoxes.Shown().empty());
+    EXPECT_TRUE(messageBoxes.Shown()[0].style & wxICON_WARNING);
+    EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"small.mp4"});
+    EXPECT_TRUE(ReadWholeFile(root.Path() + "/small.mp4") == body) << "the bytes differ from those served";
+    ASSERT_TRUE(WaitUntil([&] { return !standIns.OpenerArguments().empty(); })) << "the folder was opened";
+    EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{root.Path()});
+}
+
+// A second download of the same file finds it there: that is said, and the folder still opened.
+TEST_F(RealDownload, SaysAFileWasThereAlreadyAndStillOpensTheFolder)
+{
+    const std::string body = SomeBytes(std::size_t{32} * 1024);
+    LocalHttpServer server("/small.mp4", "video/mp4", body);
+    PrivateHome home;
+    StandIns standIns(StandIns::OpenerOnly());
+    TempDir root;
+    SetFolder(root.Path());
+    SetAddress(server.Url());
+    ClickDownload();
+    ASSERT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts().at(0);
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Brindlewood: The file was in \"" + root.Path()
+                                                             + "\" already, so it was not downloaded again."});
+    ASSERT_FALSE(messageBoxes.Shown().empty());
+    EXPECT_TRUE(messageBoxes.Shown()[0].style & wxICON_INFORMATION);
+    EXPECT_EQ(FilesBelow(root.Path()), std::vector<std::string>{"small.mp4"});
+    ASSERT_TRUE(WaitUntil([&] { return !standIns.OpenerArguments().empty(); })) << "the folder was opened";
+    EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{root.Path()});
 }
 
 TEST_F(RealDownload, ShortensATitleTooLongForAFileNameAndKeepsOneThatFits)

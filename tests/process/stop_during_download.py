@@ -228,6 +228,90 @@ def failure_with_child_ends_ignored(screen, program):
             process.wait()
 
 
+HELD_STAND_IN = """#!/bin/sh
+here=${0%/*}
+echo $$ > "$here/downloader-pid.tmp" && mv "$here/downloader-pid.tmp" "$here/downloader-pid"
+exec cat "$SHARE/hang"
+"""
+
+
+def process_state(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        return "gone"
+
+
+def yes_while_a_share_holds_the_downloader(screen, program):
+    """A share that does not answer holds the downloader where not even SIGKILL reaches it: Yes
+    closes the dialog and ends the program at once all the same; the watchdog ends the downloader,
+    and removes the private folder, once the share answers."""
+    name = "close box answered Yes while a share holds the downloader"
+    if os.geteuid() != 0:
+        print(f"{name}: skipped, mounting a share that does not answer needs root")
+        return True
+    share_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "unanswering_share.py")
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as share, \
+            tempfile.TemporaryDirectory() as runtime, tempfile.TemporaryDirectory() as temporary:
+        ready = os.path.join(folder, "share-ready")
+        server = subprocess.Popen(["/usr/bin/python3", share_script, share, ready, "60"])
+        process = None
+        try:
+            wait_for(lambda: os.path.exists(ready), 10, "the share")
+            downloader = os.path.join(folder, "youtube-dl")
+            with open(downloader, "w") as script:
+                script.write(HELD_STAND_IN)
+            os.chmod(downloader, 0o755)
+            environment = dict(os.environ, PATH=folder + ":/usr/bin:/bin", XDG_RUNTIME_DIR=runtime,
+                               TMPDIR=temporary, SHARE=share)
+            process = subprocess.Popen([program], env=environment, preexec_fn=no_core_dumps)
+            application = wait_for(lambda: application_of(process.pid), 20, "the program on the accessibility bus")
+            wait_for(lambda: control(application, "push button", "Download"), 10, "the dialog's controls")
+            control(application, "text", "URL").queryEditableText().setTextContents("https://example.org/v")
+            control(application, "text", "Folder").queryEditableText().setTextContents(folder)
+            time.sleep(0.3)
+            click(screen, control(application, "push button", "Download"))
+            pid_file = os.path.join(folder, "downloader-pid")
+            wait_for(lambda: os.path.exists(pid_file), 10, "the stand-in downloader")
+            pid = int(open(pid_file).read())
+            time.sleep(0.5)
+            request_close(screen, process.pid)
+            answer_question(screen, application, "Yes")
+            answered = time.monotonic()
+            failures = []
+            try:
+                status = process.wait(timeout=10)
+                if status != 255:
+                    failures.append(f"ended with {status}, not 255")
+                if time.monotonic() - answered > 4:
+                    failures.append(f"ended {time.monotonic() - answered:.1f} s after Yes")
+            except subprocess.TimeoutExpired:
+                failures.append("still running 10 s after Yes")
+            if process_state(pid) != "D":
+                failures.append(f"the downloader was not held by the share but {process_state(pid)}")
+            server.terminate()
+            server.wait()
+            deadline = time.monotonic() + 5
+            while (is_running(pid) or private_folders((runtime, temporary))) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            if is_running(pid):
+                failures.append("the downloader still runs once the share answered")
+            if private_folders((runtime, temporary)):
+                failures.append(f"left in the temporary folders: {private_folders((runtime, temporary))}")
+            print(f"{name}: {'; '.join(failures) or 'ok'}")
+            return not failures
+        except AssertionError as error:
+            print(f"{name}: {error}")
+            return False
+        finally:
+            server.terminate()
+            server.wait()
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+
+
 def main():
     program = sys.argv[1]
     cases = [
@@ -243,6 +327,7 @@ def main():
     screen = xdisplay.Display()
     results = [run_case(screen, program, *case) for case in cases]
     results.append(failure_with_child_ends_ignored(screen, program))
+    results.append(yes_while_a_share_holds_the_downloader(screen, program))
     screen.close()
     passed = sum(results)
     print(f"{passed} passed, {len(results) - passed} failed")

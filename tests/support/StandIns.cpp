@@ -28,6 +28,7 @@ printf '%s\0' "$@" > "$here/downloader-args"
 pwd -P > "$here/downloader-folder"
 { stat -c '%a' .; ls -A; } > "$here/downloader-folder-listing"
 echo $$ > "$here/downloader-pid"
+if [ -n "$STANDIN_HANG_ON" ]; then exec cat "$STANDIN_HANG_ON" 2>/dev/null; fi
 if [ -n "$STANDIN_CHILD_SLEEP" ]; then sleep "$STANDIN_CHILD_SLEEP" & echo $! > "$here/child-pid"; fi
 if [ -n "$STANDIN_CLOSE_OUTPUT" ]; then exec >&- 2>&-; fi
 if [ -n "$STANDIN_SLEEP" ]; then sleep "$STANDIN_SLEEP"; fi
@@ -40,6 +41,10 @@ for argument; do
   previous=$argument
 done
 if [ -n "$folder" ]; then (cd "$folder" && pwd -P > "$here/template-folder"); fi
+if [ -n "$STANDIN_RENAME_FOLDER_TO" ]; then
+  real=$(cd "$folder" && pwd -P)
+  mv "$real" "${real%/*}/$STANDIN_RENAME_FOLDER_TO"
+fi
 if [ -n "$STANDIN_WRITE_FILE" ]; then printf 'landed' > "$folder/$STANDIN_WRITE_FILE"; fi
 if [ -n "$STANDIN_UNWRITABLE_FILE" ]; then
   printf "ERROR: unable to open for writing: [Errno 30] Read-only file system: '%s'\n" "$folder/$STANDIN_UNWRITABLE_FILE" >&2
@@ -55,10 +60,11 @@ printf '%s\0' "$@" > "$here/opener-args"
 echo "opener started" >> "$here/events"
 )";
 
-const char* const BehaviourVariables[] = {"STANDIN_SLEEP",        "STANDIN_STDOUT_BYTES",   "STANDIN_STDERR",
-                                          "STANDIN_STDOUT",       "STANDIN_SIGNAL",         "STANDIN_EXIT",
-                                          "STANDIN_CLOSE_OUTPUT", "STANDIN_CHILD_SLEEP",    "STANDIN_VERSION",
-                                          "STANDIN_WRITE_FILE",   "STANDIN_UNWRITABLE_FILE"};
+const char* const BehaviourVariables[] = {"STANDIN_SLEEP",           "STANDIN_STDOUT_BYTES",    "STANDIN_STDERR",
+                                          "STANDIN_STDOUT",          "STANDIN_SIGNAL",          "STANDIN_EXIT",
+                                          "STANDIN_CLOSE_OUTPUT",    "STANDIN_CHILD_SLEEP",     "STANDIN_VERSION",
+                                          "STANDIN_WRITE_FILE",      "STANDIN_UNWRITABLE_FILE", "STANDIN_HANG_ON",
+                                          "STANDIN_RENAME_FOLDER_TO"};
 
 std::string FirstLineOf(const std::string& file)
 {
@@ -120,6 +126,11 @@ void StandIns::ReportUnwritableFileInTheTemplatesFolder(const std::string& name)
 {
     setenv("STANDIN_UNWRITABLE_FILE", name.c_str(), 1);
 }
+void StandIns::RenameTheTemplatesFolderTo(const std::string& name)
+{
+    setenv("STANDIN_RENAME_FOLDER_TO", name.c_str(), 1);
+}
+void StandIns::ReadFrom(const std::string& path) { setenv("STANDIN_HANG_ON", path.c_str(), 1); }
 void StandIns::CloseOutputFirst() { setenv("STANDIN_CLOSE_OUTPUT", "1", 1); }
 
 std::string StandIns::TemplateFolder() const { return FirstLineOf(Folder() + "/template-folder"); }

@@ -50,6 +50,12 @@ public:
     void CloseOutputFirst();
     // Writes a file of this name into the folder of the template it was given (-o).
     void WriteFileThroughTheTemplate(const std::string& name);
+    // Renames the folder of the template it was given (-o) to this name beside it, before it writes
+    // the file there.
+    void RenameTheTemplatesFolderTo(const std::string& name);
+    // Becomes a program that reads this file, once it has started (where a share that does not
+    // answer holds it).
+    void ReadFrom(const std::string& path);
     // Says, as yt-dlp does, that it could not write a file of this name in the template's folder.
     void ReportUnwritableFileInTheTemplatesFolder(const std::string& name);
     // What it prints when asked its --version (before a "--"); by default nothing.

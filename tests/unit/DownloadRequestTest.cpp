@@ -41,6 +41,11 @@ TEST(CheckDownloadInput, ReportsTheFolderFirstThenAShortAddress)
         {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9", "Please enter URL"},  // three letters, six bytes
         {"/tmp", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", nullptr},
         {" ", "abcd", nullptr},  // a folder is not trimmed
+        // Two addresses one per line, however they came into the field, never run together.
+        {"/tmp", "https://example.org/a\nhttps://example.org/b",
+         "Please enter one address at a time: the URL field holds more than one line."},
+        {"/tmp", "https://example.org/a\rb",
+         "Please enter one address at a time: the URL field holds more than one line."},
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(std::string("folder='") + c.folder + "' address='" + c.address + "'");
@@ -49,6 +54,26 @@ TEST(CheckDownloadInput, ReportsTheFolderFirstThenAShortAddress)
             EXPECT_EQ(problem.value_or("<none>"), c.expectedProblem);
         else
             EXPECT_FALSE(problem.has_value()) << *problem;
+    }
+}
+
+TEST(FirstLineOfPaste, IsTheFirstLineThatHoldsAnything)
+{
+    const struct {
+        const char* pasted;
+        const char* kept;
+    } cases[] = {
+        {"https://example.org/a", "https://example.org/a"},
+        {"https://example.org/a\n", "https://example.org/a"},
+        {"https://example.org/a\nhttps://example.org/b\n", "https://example.org/a"},
+        {"https://example.org/a\r\nhttps://example.org/b", "https://example.org/a"},
+        {"\n \t\r\n  https://example.org/a  \nx", "  https://example.org/a  "},  // blanks trimmed later
+        {"\n\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        EXPECT_EQ(FirstLineOfPaste(W(c.pasted)), W(c.kept));
     }
 }
 

@@ -332,4 +332,54 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
               "(sudo apt install yt-dlp), then click Download again.");
 }
 
+// A download that went through, but not quite as asked: what the user reads, in which kind of box,
+// naming the folder by its name now. A failure is told as a failure and nothing more.
+TEST(DownloadNotesMessages, TellWhatCameOfADownloadThatWentThrough)
+{
+    const wxDateTime today(14, wxDateTime::Dec, 2026);
+    platform::ProcessOutcome succeeded;
+    succeeded.started = true;
+    succeeded.exitedNormally = true;
+    platform::ProcessOutcome unmerged = succeeded;
+    unmerged.notes.formatsLeftUnmerged = true;
+    platform::ProcessOutcome already = succeeded;
+    already.notes.alreadyDownloaded = true;
+    platform::ProcessOutcome failedUnmerged = unmerged;
+    failedUnmerged.exitStatus = 1;
+    failedUnmerged.lastErrorLine = "ERROR: [Errno 28] No space left on device";
+    const std::string unmergedText = "The video and its sound were downloaded into \"/v/now\" as two separate files: "
+                                     "ffmpeg, which joins them, is not installed.\nTo get them as one file, install "
+                                     "the package ffmpeg (sudo apt install ffmpeg) and download again.";
+    const std::string fullText = "The download into \"/v/now\" has finished, but Brindlewood could not write down "
+                                 "which files it downloaded: the folder \"/run/user/1000\" is full. Please make room "
+                                 "there.";
+    using Kind = DownloadNote::Kind;
+    const struct {
+        const char* name;
+        DownloadResult result;
+        std::vector<std::pair<std::string, Kind>> notes;
+        bool failed;
+    } cases[] = {
+        {"plain success", {succeeded, "yt-dlp", "", "/v/old", {}}, {}, false},
+        {"unmerged", {unmerged, "yt-dlp", "", "/v/old", {}, {}, "/v/now"}, {{unmergedText, Kind::Warning}}, false},
+        {"already there",
+         {already, "youtube-dl", "", "/v/now", {}},
+         {{"The file was in \"/v/now\" already, so it was not downloaded again.", Kind::Information}},
+         false},
+        {"a failure", {failedUnmerged, "yt-dlp", "", "/v/now", {}}, {}, true},
+        {"only the list failed, the download went through",
+         {failedUnmerged, "yt-dlp", "", "/v/old", {}, {}, "/v/now", "/run/user/1000"},
+         {{fullText, Kind::Warning}, {unmergedText, Kind::Warning}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, Kind>> notes;
+        for (const DownloadNote& note : DownloadNotesMessages(c.result))
+            notes.emplace_back(note.text.utf8_string(), note.kind);
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(DownloadFailureMessage(c.result, today).has_value(), c.failed);
+    }
+}
+
 }  // namespace

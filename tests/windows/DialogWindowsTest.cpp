@@ -272,7 +272,8 @@ TEST_F(DialogWindows, TakesAFolderCopiedAsPathWithoutItsQuotes)
 
 // Pastes the text into the folder field as Ctrl+V does: from the clipboard into the native field,
 // whose change the picker then takes up (and reshapes into its own path).
-void PasteIntoTheField(wxTextCtrl& field, const std::string& utf8)
+// What Ctrl+V does: the text on the clipboard, then the field's own paste.
+void Paste(wxTextCtrl& field, const std::string& utf8)
 {
     field.Clear();
     const std::wstring text = Wide(utf8);
@@ -286,7 +287,26 @@ void PasteIntoTheField(wxTextCtrl& field, const std::string& utf8)
     CloseClipboard();
     SendMessageW(static_cast<HWND>(field.GetHWND()), WM_PASTE, 0, 0);
     Settle();
-    ASSERT_EQ(field.GetValue(), wxString(text)) << "pasted whole";
+}
+
+void PasteIntoTheField(wxTextCtrl& field, const std::string& utf8)
+{
+    Paste(field, utf8);
+    ASSERT_EQ(field.GetValue(), wxString(Wide(utf8))) << "pasted whole";
+}
+
+// Two addresses copied one per line never run together into one: the paste brings the first.
+TEST_F(DialogWindows, APasteOfSeveralAddressesBringsTheFirst)
+{
+    StandInsWindows standIns;
+    TempDir root;
+    SetFolder(root.Path());
+    Paste(*dialog->UrlText, "\r\nhttps://example.org/a\r\nhttps://example.org/b\r\n");
+    EXPECT_EQ(dialog->UrlText->GetValue(), wxString(wxT("https://example.org/a")));
+    ClickDownload();
+    EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts().at(0);
+    ASSERT_FALSE(standIns.CrtArguments().empty());
+    EXPECT_EQ(standIns.CrtArguments().back(), "https://example.org/a");
 }
 
 // Started from its shortcut, the program's working folder is where it is installed: what the user
