@@ -186,7 +186,7 @@ TEST_F(BusyDialog, YesClosesTheDialogAtOnceThoughTheDownloaderCannotEndYet)
     StandIns standIns;
     standIns.ReadFrom(share.Held());
     standIns.SleepSeconds(60);
-    SetFolder("/tmp");
+    SetFolder(downloads.Path());
     SetAddress("abcd");
     messageBoxes.AnswerQuestionsWith(wxID_YES);
     X11Display display;

@@ -139,10 +139,11 @@ TEST_F(DownloadAction, OpensTheFolderAsItIsNamedNowWhenItWasRenamedDuringTheDown
 // folder is opened all the same. The downloader's wordings differ between its versions.
 TEST_F(DownloadAction, SaysWhatCameOfADownloadThatWentThroughAndStillOpensTheFolder)
 {
-    const std::string unmerged = "The video and its sound were downloaded into \"/tmp\" as two separate files: "
-                                 "ffmpeg, which joins them, is not installed. To get them as one file, install the "
-                                 "package ffmpeg (sudo apt install ffmpeg) and download again.";
-    const std::string already = "The file was in \"/tmp\" already, so it was not downloaded again.";
+    const std::string unmerged = "The video and its sound were downloaded into \"" + downloads.Path()
+                                 + "\" as two separate files: ffmpeg, which joins them, is not installed. To get "
+                                   "them as one file, install the package ffmpeg (sudo apt install ffmpeg) and "
+                                   "download again.";
+    const std::string already = "The file was in \"" + downloads.Path() + "\" already, so it was not downloaded again.";
     struct Case {
         const char* name;
         const char* standardOutput;
@@ -184,7 +185,7 @@ TEST_F(DownloadAction, SaysWhatCameOfADownloadThatWentThroughAndStillOpensTheFol
         StandIns standIns;
         standIns.WriteToStandardOutput(c.standardOutput);
         standIns.WriteToStandardError(c.standardError);
-        SetFolder("/tmp");
+        SetFolder(downloads.Path());
         SetAddress("abcd");
         dialog->OpenFolderCheckBox->SetValue(true);
         messageBoxes.Clear();

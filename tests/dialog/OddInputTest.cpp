@@ -167,7 +167,7 @@ TEST_F(OddInput, APasteOfSeveralAddressesBringsTheFirstAndSeveralLinesAreRefused
     for (const auto& paste : pastes) {
         SCOPED_TRACE(paste.name);
         StandIns standIns;
-        SetFolder("/tmp");
+        SetFolder(downloads.Path());
         SetAddress("");
         ASSERT_TRUE(wxTheClipboard->Open());
         wxTheClipboard->SetData(new wxTextDataObject(paste.pasted));
@@ -178,7 +178,7 @@ TEST_F(OddInput, APasteOfSeveralAddressesBringsTheFirstAndSeveralLinesAreRefused
         messageBoxes.Clear();
         ClickDownload();
         EXPECT_TRUE(messageBoxes.Shown().empty());
-        ExpectDownloaderGot(standIns, "/tmp", "https://example.org/a");
+        ExpectDownloaderGot(standIns, downloads.Path(), "https://example.org/a");
     }
     StandIns standIns;
     SetAddress("https://example.org/a\nhttps://example.org/b");
