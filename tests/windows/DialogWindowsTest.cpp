@@ -459,11 +459,12 @@ TEST_F(DialogWindows, StopsTheDownloaderAndEndsWithoutAskingWhenTheSessionEnds)
     SetFolder("C:\\");
     SetAddress("abcd");
     LRESULT mayEnd = FALSE;
-    const auto logOff = RunOnceTrue([&] { return standIns.Ran(); }, [&] {
-        const HWND window = static_cast<HWND>(dialog->GetHWND());
-        mayEnd = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
-        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-    });
+    const auto logOff = RunOnceTrue([&] { return standIns.Ran(); },
+                                    [&] {
+                                        const HWND window = static_cast<HWND>(dialog->GetHWND());
+                                        mayEnd = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+                                        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+                                    });
     const auto start = std::chrono::steady_clock::now();
     ClickDownload();
     EXPECT_TRUE(mayEnd) << "the session may end";
