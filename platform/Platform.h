@@ -223,11 +223,16 @@ void ShowTheProgramsIcon(wxTopLevelWindow& window);
 // program's; on Windows inside the program itself, as resources. The caller owns the loader.
 wxTranslationsLoader* CatalogueLoader(const wxString& buildFolder);
 
+// The languages the user asks for, first the most wanted, as the system's own texts choose theirs
+// and written as the system writes them ("de_DE.UTF-8", "zh-TW", "C"): on Linux in gettext's order
+// (see platform/posix/LanguageOrder.h), which GTK follows; on Windows the display languages.
+std::vector<wxString> PreferredLanguages();
+
 // Makes the system's own texts (its error texts, the native dialogs' labels) speak the program's
-// language, `language` as its catalogue is named ("de", "pt_BR"; empty for English), and lays out
-// the native dialogs, message boxes and folder chooser among them, in `direction`. Called once,
-// before the first window.
-void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction);
+// language, `language` as its catalogue is named ("de", "pt_BR"; empty for English) and `asked` as
+// the entry of PreferredLanguages that chose it ("de_AT", "zh_HK"), and lays out the native dialogs,
+// message boxes and folder chooser among them, in `direction`. Called once, before the first window.
+void UseLanguageForSystemTexts(const wxString& language, const wxString& asked, wxLayoutDirection direction);
 
 // How the system's message boxes show their text, so that the program breaks it into lines once and
 // the box keeps them: the font of the box's text, the widest line it shows unbroken, and the widest a

@@ -41,6 +41,23 @@ std::string ExpectedLanguage()
 
 bool RightToLeft() { return ExpectedLanguage() == "ar"; }
 
+#ifndef _WIN32
+// GTK's own text as its catalogue for the language GTK is expected to speak (the program's, unless
+// BRINDLEWOOD_EXPECTED_TOOLKIT_LANGUAGE names the region's own), read apart from the program.
+wxString GtkText(const char* english)
+{
+    const char* toolkit = std::getenv("BRINDLEWOOD_EXPECTED_TOOLKIT_LANGUAGE");
+    const std::string language = toolkit ? toolkit : ExpectedLanguage();
+    if (language.empty())
+        return english;
+    wxTranslations gtk;
+    gtk.SetLoader(new wxFileTranslationsLoader);
+    gtk.SetLanguage(language);
+    const wxString* translation = gtk.AddCatalog("gtk30") ? gtk.GetTranslatedString(english, "gtk30") : nullptr;
+    return translation ? *translation : wxString(english);
+}
+#endif
+
 // The catalogue as msgfmt wrote it, read apart from the program's choice: what a text must read as.
 class Catalogue {
 public:
@@ -189,7 +206,8 @@ TEST_F(InTheLanguage, IsMirroredExactlyWhenWrittenRightToLeft)
     EXPECT_EQ(ShowsItsBoxOnTheRight(*dialog->OpenFolderCheckBox), RightToLeft());
 }
 
-// The system's folder chooser, opened with the Browse button, is laid out in the program's direction.
+// The system's folder chooser, opened with the Browse button, is laid out in the program's direction,
+// and on Linux GTK's own texts in it speak the program's language.
 TEST_F(InTheLanguage, TheFolderChooserIsMirroredExactlyWhenWrittenRightToLeft)
 {
     NativeBox chooser;
@@ -206,6 +224,16 @@ TEST_F(InTheLanguage, TheFolderChooserIsMirroredExactlyWhenWrittenRightToLeft)
     browse->ProcessWindowEvent(click);
     ASSERT_TRUE(chooser.seen);
     EXPECT_EQ(chooser.rightToLeft, RightToLeft());
+#ifndef _WIN32
+    // GTK's file list titles its columns from GTK's own catalogue.
+    for (const char* column : {"Location", "Size"}) {
+        const std::string title = GtkText(column).utf8_string();
+        EXPECT_NE(std::find(chooser.columnTitles.begin(), chooser.columnTitles.end(), title),
+                  chooser.columnTitles.end())
+            << "GTK's chooser shows no column \"" << title << "\" among "
+            << ::testing::PrintToString(chooser.columnTitles);
+    }
+#endif
 }
 
 }  // namespace
