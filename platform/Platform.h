@@ -1,6 +1,6 @@
 // What differs between operating systems: how the downloader and the file manager are found and
 // started, where the downloader's own settings live, how a folder and a file name are joined,
-// where the program's icon comes from, how screen readers learn a control's name, and how the
+// where the program's icon comes from, what screen readers learn of the window and its boxes, and how the
 // system's own texts and dialogs follow the program's language. Everything else in the program is
 // platform-free and talks to the system only through this header.
 #pragma once
@@ -247,5 +247,18 @@ MessageBoxLines MessageBoxLinesOn(const wxWindow* window);
 // The name screen readers announce for a control that carries no label of its own, such as a text
 // field. Nothing on screen changes.
 void SetAccessibleName(wxWindow& control, const wxString& name);
+
+// What screen readers say of a control after its name when it gets the focus (how the last download
+// went, on the Download button); empty for nothing more. Nothing on screen changes.
+void SetAccessibleDescription(wxWindow& control, const wxString& description);
+
+// Tells screen readers that the window is busy, its controls taking no input until its work ends, or
+// that it no longer is (on Linux the window's busy state, as AT-SPI reports it).
+void SetBusyForScreenReaders(wxWindow& window, bool busy);
+
+// Shows the message box and returns the button chosen. Screen readers name the box by its caption,
+// the title the user sees: GTK would name it by its kind, in the C library's language, which need
+// not be the program's ("Error" where the locale is not installed).
+int ShowMessageBox(wxMessageDialog& box);
 
 }  // namespace platform

@@ -248,7 +248,7 @@ TEST_F(InTheLanguage, IsMirroredExactlyWhenWrittenRightToLeft)
 }
 
 // The system's folder chooser, opened with the Browse button, is laid out in the program's direction,
-// and on Linux GTK's own texts in it speak the program's language.
+// titled in it, and on Linux GTK's own texts in it speak the program's language.
 TEST_F(InTheLanguage, TheFolderChooserIsMirroredExactlyWhenWrittenRightToLeft)
 {
     NativeBox chooser;
@@ -265,6 +265,7 @@ TEST_F(InTheLanguage, TheFolderChooserIsMirroredExactlyWhenWrittenRightToLeft)
     browse->ProcessWindowEvent(click);
     ASSERT_TRUE(chooser.seen);
     EXPECT_EQ(chooser.rightToLeft, RightToLeft());
+    EXPECT_EQ(chooser.title, translated("Choose the download folder").utf8_string());
 #ifndef _WIN32
     // GTK's file list titles its columns from GTK's own catalogue.
     for (const char* column : {"Location", "Size"}) {
