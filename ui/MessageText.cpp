@@ -112,9 +112,10 @@ std::vector<wxString> Characters(const wxString& text)
     return characters;
 }
 
-// The direction a box gives a line of this text: its first letter's outside any isolate (Unicode's
-// rule for a paragraph), a mark counting as a letter.
-Direction FirstStrongDirection(const wxString& text)
+// The direction of the text's first letter or mark: Unicode's rule for a paragraph's direction skips
+// what is inside isolates; Pango, which lays out GTK's boxes, does not, and takes a line that starts
+// in an isolated path for left to right.
+Direction FirstStrongDirection(const wxString& text, bool skippingIsolates)
 {
     int depth = 0;
     for (const wxString& character : Characters(text)) {
@@ -123,9 +124,11 @@ Direction FirstStrongDirection(const wxString& text)
             ++depth;
         else if (code == PopDirectionalIsolate && depth > 0)
             --depth;
-        else if (depth == 0 && (code == RightToLeftMark || IsRightToLeftLetter(code)))
+        else if (skippingIsolates && depth > 0)
+            continue;
+        else if (code == RightToLeftMark || IsRightToLeftLetter(code))
             return Direction::RightToLeft;
-        else if (depth == 0 && (code == LeftToRightMark || IsLeftToRightLetter(code)))
+        else if (code == LeftToRightMark || IsLeftToRightLetter(code))
             return Direction::LeftToRight;
     }
     return Direction::Neither;
@@ -157,8 +160,7 @@ private:
 
 // Splits one paragraph into lines: greedily at spaces, and inside words too long for a line. An
 // isolate that a line break falls into is closed at the line's end and opened again after it; a line
-// after the first that would take the other direction than the paragraph starts with the paragraph's
-// mark.
+// that would not start in the paragraph's direction starts with the paragraph's mark.
 void WrapParagraph(const wxString& paragraph, MeasuredWidths& widths, int maxWidth, std::vector<wxString>& lines)
 {
     const std::size_t first = lines.size();
@@ -203,14 +205,13 @@ void WrapParagraph(const wxString& paragraph, MeasuredWidths& widths, int maxWid
     open.clear();
     endLine();
 
-    const Direction direction = FirstStrongDirection(paragraph);
+    // Each line starts in its paragraph's direction, as any box finds it.
+    const Direction direction = FirstStrongDirection(paragraph, true);
     if (direction == Direction::Neither)
         return;
-    for (std::size_t i = first + 1; i < lines.size(); ++i) {
-        const Direction own = FirstStrongDirection(lines[i]);
-        if (own != Direction::Neither && own != direction)
+    for (std::size_t i = first; i < lines.size(); ++i)
+        if (FirstStrongDirection(lines[i], false) != direction)
             lines[i].Prepend(wxUniChar(direction == Direction::RightToLeft ? RightToLeftMark : LeftToRightMark));
-    }
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ wxString Isolated(const wxString& text);
 // inside a word longer than a line; text longer than MessageMaxLines lines is cut after them and
 // ends in an ellipsis, so its start, which names the problem, stays. A closing paragraph of up to a
 // quarter of those lines (a remedy after a long reason) stays whole after the cut. A box takes each
-// line's direction from its first letter outside any isolate: a line an isolate continues on is
-// closed at its end and reopened on the next, and a line that would start in the other direction
-// than its paragraph starts with the paragraph's mark (RIGHT-TO-LEFT MARK or LEFT-TO-RIGHT MARK).
+// line's direction from its first letter (GTK's inside an isolate too): an isolate a line break falls
+// into is closed before it and reopened after it, and a line that would not start in its paragraph's
+// direction (found as Unicode finds it, outside isolates) starts with the paragraph's mark
+// (RIGHT-TO-LEFT MARK or LEFT-TO-RIGHT MARK).
 wxString FitForMessageBox(const wxString& text);
 
 // How wide a piece of text is: a character, or a pair of UTF-16 units that make one.

@@ -93,9 +93,9 @@ private:
 std::string Squeezed(const std::string& shown)
 {
     wxString text = wxString::FromUTF8(shown);
-    text.Replace(wxString::FromUTF8("\xe2\x81\xa9\n\xe2\x81\xa8"), wxT("\n"));  // PDI, break, FSI
     text.Replace(wxString::FromUTF8("\n\xe2\x80\x8f"), wxT("\n"));              // a break, RLM
     text.Replace(wxString::FromUTF8("\n\xe2\x80\x8e"), wxT("\n"));              // a break, LRM
+    text.Replace(wxString::FromUTF8("\xe2\x81\xa9\n\xe2\x81\xa8"), wxT("\n"));  // PDI, break, FSI
     text.Replace(wxT(" "), wxT(""));
     text.Replace(wxT("\n"), wxT(""));
     return text.utf8_string();
@@ -203,7 +203,7 @@ TEST_F(InTheLanguage, APathAndTheDownloadersWordsKeepTheirOrderOnEveryLine)
         SCOPED_TRACE(line.utf8_string());
         EXPECT_TRUE(Shown(line).balanced) << "an isolate split over lines";
         if (RightToLeft()) {
-            EXPECT_NE(Shown(line).direction, 'L') << "a line laid out left to right in a right-to-left box";
+            EXPECT_EQ(Shown(line).direction, 'R') << "a line laid out left to right in a right-to-left box";
         }
     }
 }

@@ -111,11 +111,13 @@ const wxString Arabic = wxString::FromUTF8("\xd8\xaa\xd8\xb9\xd8\xb0\xd8\xb1"); 
 wxString Unbroken(const wxString& fitted)
 {
     wxString text = fitted;
+    text.Replace(wxString(wxT("\n")) + RightToLeftMark, wxT("\n"));
+    text.Replace(wxString(wxT("\n")) + LeftToRightMark, wxT("\n"));
     text.Replace(wxString(PopIsolate) + wxT("\n") + FirstStrongIsolate, wxT(""));
-    text.Replace(wxString(wxT("\n")) + RightToLeftMark, wxT(""));
-    text.Replace(wxString(wxT("\n")) + LeftToRightMark, wxT(""));
     text.Replace(wxT("\n"), wxT(""));
     text.Replace(wxT(" "), wxT(""));
+    if (text.StartsWith(wxString(RightToLeftMark)) || text.StartsWith(wxString(LeftToRightMark)))
+        text.Remove(0, 1);
     return text;
 }
 
@@ -134,7 +136,7 @@ TEST(Isolated, SurroundsTextOnlyWhereTheLanguageIsWrittenRightToLeft)
 }
 
 // In a right-to-left sentence a path or the downloader's words that go on over lines stay isolated on
-// each, and no line starts in the other direction: a box gives each line its own.
+// each, and every line starts in its paragraph's direction: a box gives each line its own.
 TEST(FitForMessageBox, KeepsEachLineInItsParagraphsDirection)
 {
     const wxString path = wxT("/tmp/x/ro/") + Repeated(wxT("sub/"), 30);
@@ -153,6 +155,8 @@ TEST(FitForMessageBox, KeepsEachLineInItsParagraphsDirection)
         {"a Latin word where a line starts",
          Repeated(Arabic + wxT(" "), 9) + wxT("yt-dlp ") + Repeated(Arabic + wxT(" "), 3), 'R'},
         {"an Arabic word where an English line starts", Repeated(wxT("word "), 9) + Arabic + wxT(" ") + Arabic, 'L'},
+        {"a sentence that starts with the path",
+         Isolated(path, wxLayout_RightToLeft) + wxT(" ") + Repeated(Arabic + wxT(" "), 12), 'R'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,13 +166,11 @@ TEST(FitForMessageBox, KeepsEachLineInItsParagraphsDirection)
         for (const wxString& line : lines) {
             SCOPED_TRACE(line.utf8_string());
             EXPECT_TRUE(Shown(line).balanced);
-            const char direction = Shown(line).direction;
-            EXPECT_TRUE(direction == c.direction || direction == '-') << direction;
+            EXPECT_EQ(Shown(line).direction, c.direction);
         }
         EXPECT_EQ(Unbroken(fitted), WithoutSpaces(c.text));
     }
-    // A line that an isolate fills whole is left to the box's direction, and no mark is added to
-    // English text that needs none.
+    // No mark is added to English text that needs none.
     const wxString english = Repeated(wxT("word "), 30);
     EXPECT_EQ(FitForMessageBox(english).Find(LeftToRightMark), wxNOT_FOUND);
 }
