@@ -3,8 +3,8 @@
 // all in it, laid out in its direction. The program keeps no setting of its own for it.
 #pragma once
 
-#include <wx/intl.h>
 #include <wx/arrstr.h>
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include <vector>

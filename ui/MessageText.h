@@ -16,7 +16,7 @@ constexpr int MessageMaxLines = 20;
 // in a language written right to left, between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so
 // that it keeps its own direction and the sentence keeps its order around it ("/tmp/x" never shows as
 // "tmp/x/", a colon of the downloader's never jumps to the line's other end). Left to right it is
-// returned as it is: those sentences show such texts in order, and read exactly as before.
+// returned as it is: a Latin path reads in order there, and those texts stay exactly as they were.
 wxString Isolated(const wxString& text, wxLayoutDirection direction);
 // The same in the direction of the program's language (ChosenLayoutDirection).
 wxString Isolated(const wxString& text);
