@@ -1,6 +1,6 @@
 // What differs between operating systems: how the downloader and the file manager are found and
 // started, where the downloader's own settings live, how a folder and a file name are joined,
-// where the program's icon comes from, how screen readers learn a control's name, and how the
+// where the program's icon comes from, what screen readers learn of the window and its boxes, and how the
 // system's own texts and dialogs follow the program's language. Everything else in the program is
 // platform-free and talks to the system only through this header.
 #pragma once
@@ -261,11 +261,16 @@ void ShowTheProgramsIcon(wxTopLevelWindow& window);
 // program's; on Windows inside the program itself, as resources. The caller owns the loader.
 wxTranslationsLoader* CatalogueLoader(const wxString& buildFolder);
 
+// The languages the user asks for, first the most wanted, as the system's own texts choose theirs
+// and written as the system writes them ("de_DE.UTF-8", "zh-TW", "C"): on Linux in gettext's order
+// (see platform/posix/LanguageOrder.h), which GTK follows; on Windows the display languages.
+std::vector<wxString> PreferredLanguages();
+
 // Makes the system's own texts (its error texts, the native dialogs' labels) speak the program's
-// language, `language` as its catalogue is named ("de", "pt_BR"; empty for English), and lays out
-// the native dialogs, message boxes and folder chooser among them, in `direction`. Called once,
-// before the first window.
-void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction);
+// language, `language` as its catalogue is named ("de", "pt_BR"; empty for English) and `asked` as
+// the entry of PreferredLanguages that chose it ("de_AT", "zh_HK"), and lays out the native dialogs,
+// message boxes and folder chooser among them, in `direction`. Called once, before the first window.
+void UseLanguageForSystemTexts(const wxString& language, const wxString& asked, wxLayoutDirection direction);
 
 // How the system's message boxes show their text, so that the program breaks it into lines once and
 // the box keeps them: the font of the box's text, the widest line it shows unbroken, and the widest a
@@ -280,5 +285,18 @@ MessageBoxLines MessageBoxLinesOn(const wxWindow* window);
 // The name screen readers announce for a control that carries no label of its own, such as a text
 // field. Nothing on screen changes.
 void SetAccessibleName(wxWindow& control, const wxString& name);
+
+// What screen readers say of a control after its name when it gets the focus (how the last download
+// went, on the Download button); empty for nothing more. Nothing on screen changes.
+void SetAccessibleDescription(wxWindow& control, const wxString& description);
+
+// Tells screen readers that the window is busy, its controls taking no input until its work ends, or
+// that it no longer is (on Linux the window's busy state, as AT-SPI reports it).
+void SetBusyForScreenReaders(wxWindow& window, bool busy);
+
+// Shows the message box and returns the button chosen. Screen readers name the box by its caption,
+// the title the user sees: GTK would name it by its kind, in the C library's language, which need
+// not be the program's ("Error" where the locale is not installed).
+int ShowMessageBox(wxMessageDialog& box);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "ui/DownloadRequest.h"
 
 #include "platform/Utf8Text.h"
+#include "ui/MessageText.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
@@ -284,14 +285,15 @@ std::optional<wxString> RenamedSettingsFilesText(const std::vector<RenamedSettin
             // new name.
             text += wxString::Format(_("The downloaded file \"%1$s\" in \"%2$s\" was renamed to \"%3$s\": yt-dlp "
                                        "reads a file of that name as its settings, and would run the commands in it."),
-                                     file.from, folder, file.to);
+                                     Isolated(file.from), Isolated(folder), Isolated(file.to));
         else
             // TRANSLATORS: %1$s is a file's name, %2$s the folder it was downloaded into, %3$d the
             // system's error number and %4$s its text ("Permission denied").
             text += wxString::Format(_("The downloaded file \"%1$s\" in \"%2$s\" could not be renamed (error %3$d: "
                                        "%4$s). yt-dlp reads a file of that name as its settings, and would run the "
                                        "commands in it: please rename or remove it."),
-                                     file.from, folder, file.errorCode, SystemErrorText(file.errorCode));
+                                     Isolated(file.from), Isolated(folder), file.errorCode,
+                                     Isolated(SystemErrorText(file.errorCode)));
     }
     return text;
 }
@@ -310,14 +312,15 @@ wxString SettingsFolderText(const wxString& folder)
     // TRANSLATORS: %s is a folder, such as /home/ann/.config/yt-dlp.
     return wxString::Format(_("Please choose another folder: the downloader reads its settings from \"%s\", and a "
                               "download there could change them."),
-                            folder);
+                            Isolated(folder));
 }
 
 wxString FolderFailureText(const platform::FolderFailure& failure)
 {
     const bool relative = !wxIsAbsolutePath(failure.folder);
     const int code = failure.errorCode;
-    const wxString reason = SystemErrorText(code);
+    const wxString reason = Isolated(SystemErrorText(code));
+    const wxString folder = Isolated(failure.folder);
     using Kind = platform::FolderFailure::Kind;
     switch (failure.kind) {
     case Kind::TemporaryFolder:
@@ -325,22 +328,22 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
         // system's text for it ("Permission denied").
         return wxString::Format(_("Could not make a private folder for the downloader in the temporary folder "
                                   "'%1$s' (error %2$d: %3$s)"),
-                                failure.folder, code, reason);
+                                folder, code, reason);
     case Kind::UnsafeTemporaryFolder:
         // TRANSLATORS: %s is a folder such as /tmp. TMPDIR is the name of a setting (an environment
         // variable): keep it as it is.
         return wxString::Format(_("The temporary folder '%s' is not safe to download through: other users may "
                                   "rename what is in it. Set TMPDIR to a folder that only you can change."),
-                                failure.folder);
+                                folder);
     case Kind::DownloadFolder:
         if (relative)
             // TRANSLATORS: %1$s is a folder the user typed without its full path, taken from the
             // folder Brindlewood was started in; %2$d the system's error number, %3$s its text.
             return wxString::Format(_("Could not use the folder '%1$s' in the working folder (error %2$d: %3$s)"),
-                                    failure.folder, code, reason);
+                                    folder, code, reason);
         // TRANSLATORS: %1$s is the folder the user chose, %2$d the system's error number, %3$s the
         // system's text for it ("Permission denied").
-        return wxString::Format(_("Could not use the folder '%1$s' (error %2$d: %3$s)"), failure.folder, code, reason);
+        return wxString::Format(_("Could not use the folder '%1$s' (error %2$d: %3$s)"), folder, code, reason);
     case Kind::SettingsFolder:
         return SettingsFolderText(failure.folder);
     case Kind::SharedDownloadFolder:
@@ -349,7 +352,7 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
         return wxString::Format(_("Other users may change what is in the folder '%s': one of them could make the "
                                   "download overwrite any file of yours. Please choose a folder of your own, which "
                                   "only you can change."),
-                                failure.folder);
+                                folder);
     case Kind::DescriptorsUnreachable:
         if (code == platform::ProgramRunsPrivileged)
             return _("The downloader cannot be given the folders Brindlewood holds open: Brindlewood runs with the "
@@ -361,7 +364,7 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
                                   "process folder '%s' does not show Brindlewood (it is missing, or it belongs to "
                                   "another PID namespace). Please start Brindlewood where /proc is mounted for its "
                                   "own processes."),
-                                failure.folder);
+                                folder);
     case Kind::None:
         break;
     }
@@ -375,21 +378,21 @@ wxString LeftBehindText(const platform::LeftBehind& left)
         // number of folders.
         return wxString::Format(_("Could not remove '%1$s', which the downloader left in its working folder: it "
                                   "lies more than %2$d folders deep. Please remove it yourself."),
-                                left.path, platform::DeepestFolderRemoved);
+                                Isolated(left.path), platform::DeepestFolderRemoved);
     }
     // TRANSLATORS: %1$s is a path inside the downloader's temporary working folder; %2$d is the
     // system's error number, %3$s its text ("Device or resource busy").
     return wxString::Format(_("Could not remove '%1$s', which the downloader left in its working folder (error "
                               "%2$d: %3$s). Please remove it yourself."),
-                            left.path, left.errorCode, SystemErrorText(left.errorCode));
+                            Isolated(left.path), left.errorCode, Isolated(SystemErrorText(left.errorCode)));
 }
 
 wxString LaunchFailureText(const platform::LaunchFailure& failure)
 {
     // TRANSLATORS: %1$s is a command as it was to be run, such as "xdg-open /home/ann/Videos"; %2$d
     // the system's error number, %3$s the system's text for it ("No such file or directory").
-    return wxString::Format(_("Execution of command '%1$s' failed (error %2$d: %3$s)"), failure.command,
-                            failure.errorCode, SystemErrorText(failure.errorCode));
+    return wxString::Format(_("Execution of command '%1$s' failed (error %2$d: %3$s)"), Isolated(failure.command),
+                            failure.errorCode, Isolated(SystemErrorText(failure.errorCode)));
 }
 
 bool DownloaderFailed(const platform::ProcessOutcome& outcome)
@@ -459,13 +462,13 @@ wxString UnmergedFormatsText(const wxString& folder)
     // TRANSLATORS: %s is the download folder. ffmpeg is the name of a program.
     return wxString::Format(_("The video and its sound were downloaded into \"%s\" as two separate files: ffmpeg, "
                               "which joins them, is not installed."),
-                            folder);
+                            Isolated(folder));
 }
 
 wxString AlreadyDownloadedText(const wxString& folder)
 {
     // TRANSLATORS: %s is the download folder.
-    return wxString::Format(_("The file was in \"%s\" already, so it was not downloaded again."), folder);
+    return wxString::Format(_("The file was in \"%s\" already, so it was not downloaded again."), Isolated(folder));
 }
 
 wxString FullWorkingFolderText(const wxString& folder, const wxString& fullFolder)
@@ -474,7 +477,7 @@ wxString FullWorkingFolderText(const wxString& folder, const wxString& fullFolde
     // Brindlewood keeps its own working files.
     return wxString::Format(_("The download into \"%1$s\" has finished, but Brindlewood could not write down which "
                               "files it downloaded: the folder \"%2$s\" is full. Please make room there."),
-                            folder, fullFolder);
+                            Isolated(folder), Isolated(fullFolder));
 }
 
 void NameTheUsersFolder(platform::ProcessOutcome& outcome, const wxString& given, const wxString& folder)
@@ -498,13 +501,13 @@ std::optional<wxString> DownloadFailureText(const platform::ProcessOutcome& outc
     if (reason.empty() && outcome.endUnknownBecause != 0) {
         // TRANSLATORS: %1$d is the system's error number, %2$s its text ("No child processes").
         return wxString::Format(_("Download failed: how the downloader ended could not be learned (error %1$d: %2$s)"),
-                                outcome.endUnknownBecause, SystemErrorText(outcome.endUnknownBecause));
+                                outcome.endUnknownBecause, Isolated(SystemErrorText(outcome.endUnknownBecause)));
     }
     if (reason.empty())
         return FailureWithoutReasonText(outcome);
     // TRANSLATORS: %s is the downloader's own message, in English, such as "ERROR: Unsupported
     // URL: https://example.com".
-    return wxString::Format(_("Download failed: %s"), ShownFaithfully(DecodeOutputLine(reason)));
+    return wxString::Format(_("Download failed: %s"), Isolated(ShownFaithfully(DecodeOutputLine(reason))));
 }
 
 wxString DecodeOutputLine(const std::string& bytes)

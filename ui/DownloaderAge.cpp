@@ -1,5 +1,7 @@
 #include "ui/DownloaderAge.h"
 
+#include "ui/MessageText.h"
+
 #include <wx/intl.h>
 
 #include <cctype>
@@ -71,15 +73,16 @@ wxString NewerReleaseHint(const wxString& version, int monthsOld)
         return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$s month old; a newer yt-dlp may fix this.",
                                          "yt-dlp %1$s is more than %2$s months old; a newer yt-dlp may fix this.",
                                          monthsOld),
-                                version, CountInWords(monthsOld));
+                                Isolated(version), CountInWords(monthsOld));
     if (years == 1)
         // TRANSLATORS: %s is the version yt-dlp printed, such as 2023.03.04.
-        return wxString::Format(_("yt-dlp %s is more than a year old; a newer yt-dlp may fix this."), version);
+        return wxString::Format(_("yt-dlp %s is more than a year old; a newer yt-dlp may fix this."),
+                                Isolated(version));
     // TRANSLATORS: %1$s is the version yt-dlp printed, such as 2023.03.04; %2$s how many whole years
     // old it is, as written for "two" to "twelve" above, or in digits from 13 on.
     return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$s year old; a newer yt-dlp may fix this.",
                                      "yt-dlp %1$s is more than %2$s years old; a newer yt-dlp may fix this.", years),
-                            version, CountInWords(years));
+                            Isolated(version), CountInWords(years));
 }
 
 // The hint for youtube-dl, which has had no release for years: its maintained successor is the one
@@ -95,12 +98,12 @@ wxString SuccessorHint(const wxString& version, int monthsOld)
                                          "youtube-dl %1$s is more than %2$s months old; yt-dlp, its maintained "
                                          "successor, may fix this.",
                                          monthsOld),
-                                version, CountInWords(monthsOld));
+                                Isolated(version), CountInWords(monthsOld));
     if (years == 1)
         // TRANSLATORS: %s is the version youtube-dl printed, such as 2021.12.17.
         return wxString::Format(_("youtube-dl %s is more than a year old; yt-dlp, its maintained successor, may "
                                   "fix this."),
-                                version);
+                                Isolated(version));
     // TRANSLATORS: %1$s is the version youtube-dl printed, such as 2021.12.17; %2$s how many whole
     // years old it is, as written for "two" to "twelve" above, or in digits from 13 on.
     return wxString::Format(wxPLURAL("youtube-dl %1$s is more than %2$s year old; yt-dlp, its maintained successor, "
@@ -108,7 +111,7 @@ wxString SuccessorHint(const wxString& version, int monthsOld)
                                      "youtube-dl %1$s is more than %2$s years old; yt-dlp, its maintained successor, "
                                      "may fix this.",
                                      years),
-                            version, CountInWords(years));
+                            Isolated(version), CountInWords(years));
 }
 
 }  // namespace

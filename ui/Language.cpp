@@ -33,17 +33,71 @@ wxLayoutDirection chosenDirection = wxLayout_LeftToRight;
     wxTRANSLATE("&Open..."),
 };
 
-// The language of the catalogue that `preferred` names, or empty when there is none: the toolkit
-// falls back on the system's language even where no catalogue has it.
-wxString Available(const wxString& preferred, const wxArrayString& available)
+// One entry of a list of preferred languages, taken apart: "zh_Hant_TW.UTF-8@x" has the language
+// "zh", the script "Hant" and the region "TW".
+struct AskedLanguage {
+    wxString language, script, region;
+};
+
+AskedLanguage TakenApart(const wxString& entry)
+{
+    wxString name = entry.BeforeFirst(wxT('.')).BeforeFirst(wxT('@'));
+    name.Replace(wxT("-"), wxT("_"));
+    const wxArrayString parts = wxSplit(name, wxT('_'), wxT('\0'));
+    AskedLanguage asked;
+    if (parts.empty())
+        return asked;
+    asked.language = parts[0].Lower();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].length() == 4)
+            asked.script = parts[i].Left(1).Upper() + parts[i].Mid(1).Lower();
+        else if (asked.region.empty())
+            asked.region = parts[i].Upper();
+    }
+    return asked;
+}
+
+wxString Available(const wxString& catalogue, const wxArrayString& available)
 {
     for (const wxString& language : available)
-        if (language.IsSameAs(preferred, false))
+        if (language.IsSameAs(catalogue, false))
             return language;
     return wxString();
 }
 
+// The catalogue written in the script Chinese is written in where it is asked for.
+wxString ChineseCatalogue(const AskedLanguage& asked)
+{
+    const bool traditional = asked.script == wxT("Hant")
+                             || (asked.script.empty()
+                                 && (asked.region == wxT("TW") || asked.region == wxT("HK")
+                                     || asked.region == wxT("MO")));
+    return traditional ? wxT("zh_TW") : wxT("zh_CN");
+}
+
 }  // namespace
+
+CatalogueChoice ChooseCatalogue(const std::vector<wxString>& preferred, const wxArrayString& available)
+{
+    for (const wxString& entry : preferred) {
+        const AskedLanguage asked = TakenApart(entry);
+        if (asked.language.empty() || asked.language == wxT("c") || asked.language == wxT("posix")
+            || asked.language == wxT("en"))
+            return {};
+        if (asked.language == wxT("zh")) {
+            if (const wxString found = Available(ChineseCatalogue(asked), available); !found.empty())
+                return {found, entry};
+            continue;
+        }
+        for (const wxString& catalogue : {asked.language + wxT("_") + asked.region, asked.language})
+            if (const wxString found = Available(catalogue, available); !found.empty())
+                return {found, entry};
+        for (const wxString& language : available)
+            if (language.Lower().StartsWith(asked.language + wxT("_")))
+                return {language, entry};
+    }
+    return {};
+}
 
 wxString CataloguesBesideTheProgram()
 {
@@ -60,19 +114,19 @@ wxString UseTheSystemsLanguage(const wxString& ownCatalogues)
     auto* translations = new wxTranslations;
     translations->SetLoader(platform::CatalogueLoader(ownCatalogues));
     wxTranslations::Set(translations);
-    const wxString english = wxUILocale::GetLanguageCanonicalName(wxLANGUAGE_ENGLISH_US);
-    wxString language = Available(translations->GetBestTranslation(CatalogueName, english),
-                                  translations->GetAvailableTranslations(CatalogueName));
+    const CatalogueChoice choice = ChooseCatalogue(platform::PreferredLanguages(),
+                                                   translations->GetAvailableTranslations(CatalogueName));
+    const wxString& language = choice.catalogue;
     if (!language.empty()) {
         translations->SetLanguage(language);
         translations->AddCatalog(CatalogueName);
     } else
-        translations->SetLanguage(english);
+        translations->SetLanguage(wxUILocale::GetLanguageCanonicalName(wxLANGUAGE_ENGLISH_US));
 
     const wxLanguageInfo* info = language.empty() ? nullptr : wxUILocale::FindLanguageInfo(language);
     chosenDirection = info && info->LayoutDirection == wxLayout_RightToLeft ? wxLayout_RightToLeft
                                                                             : wxLayout_LeftToRight;
-    platform::UseLanguageForSystemTexts(language, chosenDirection);
+    platform::UseLanguageForSystemTexts(language, choice.asked, chosenDirection);
     return language;
 }
 

@@ -59,7 +59,7 @@ int ShowBox(const wxString& text, const wxString& caption, long style)
         box.SetYesNoLabels(wxGetStockLabel(wxID_YES), wxGetStockLabel(wxID_NO));
     else
         box.SetOKLabel(wxGetStockLabel(wxID_OK));
-    return box.ShowModal();
+    return platform::ShowMessageBox(box);
 }
 
 // A problem, with the desktop's error icon.
@@ -139,9 +139,10 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     OpenFolderCheckBox->SetValue(false);
     LayoutGrid->Add(OpenFolderCheckBox, wxGBPosition(5, 0), wxDefaultSpan, CellFlags);
 
-    FolderPicker = new wxDirPickerCtrl(this, ID_DIRPICKERCTRL1, wxEmptyString, wxEmptyString, wxDefaultPosition,
-                                       wxDefaultSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST, wxDefaultValidator,
-                                       wxT("ID_DIRPICKERCTRL1"));
+    // TRANSLATORS: The title of the folder chooser that the Browse button opens.
+    FolderPicker = new wxDirPickerCtrl(this, ID_DIRPICKERCTRL1, wxEmptyString, _("Choose the download folder"),
+                                       wxDefaultPosition, wxDefaultSize, wxDIRP_USE_TEXTCTRL | wxDIRP_DIR_MUST_EXIST,
+                                       wxDefaultValidator, wxT("ID_DIRPICKERCTRL1"));
     // The toolkit holds a folder's path to 512 characters; the system allows longer ones.
     FolderPicker->GetTextCtrl()->SetMaxLength(0);
     LayoutGrid->Add(FolderPicker, wxGBPosition(2, 0), wxDefaultSpan, CellFlags);
@@ -235,8 +236,7 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         return;
     }
 
-    // The busy layout hides the button that usually has the focus; it gets it back afterwards.
-    wxWindow* const focused = FindFocus();
+    platform::SetAccessibleDescription(*DownloadButton, wxString());
     ShowBusyLayout();
     // Shared with the work, which may outlive this call when the user closes the window meanwhile.
     struct Download {
@@ -280,8 +280,13 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     const bool openFailed = !failure && OpenFolderCheckBox->IsChecked()
                             && !platform::OpenFolder(FolderLandedIn(result), openFailure);
     ShowNormalLayout();
-    if (focused && IsDescendant(focused))
-        focused->SetFocus();
+    // The busy layout hid the button; with the focus back on it a screen reader tells the run's end,
+    // and a successful one in the button's description.
+    if (!failure)
+        // TRANSLATORS: What screen readers say after the Download button's name once a download has
+        // succeeded.
+        platform::SetAccessibleDescription(*DownloadButton, _("The download has finished."));
+    DownloadButton->SetFocus();
 
     if (failure)
         ShowError(*failure);
@@ -315,6 +320,7 @@ void quillonDialog::OnUrlPaste(wxClipboardTextEvent& event)
 
 void quillonDialog::ShowBusyLayout()
 {
+    platform::SetBusyForScreenReaders(*this, true);
     FolderPicker->Hide();
     DownloadButton->Hide();
     ProgressGauge->Show();
@@ -328,4 +334,5 @@ void quillonDialog::ShowNormalLayout()
     DownloadButton->Show();
     // GTK takes the default from a button it hides.
     DownloadButton->SetDefault();
+    platform::SetBusyForScreenReaders(*this, false);
 }

@@ -1,9 +1,12 @@
-// Where the catalogues are, and GTK's own texts and the C library's in the program's language.
+// Where the catalogues are, which languages the user asked for, and GTK's own texts and the C
+// library's in the program's language.
 #include "platform/Platform.h"
+#include "platform/posix/LanguageOrder.h"
 
 #include <gtk/gtk.h>
 #include <wx/arrstr.h>
 #include <wx/filename.h>
+#include <wx/tokenzr.h>
 #include <wx/translation.h>
 
 #include <clocale>
@@ -31,7 +34,34 @@ private:
     mutable std::map<wxString, wxArrayString> languages_;
 };
 
+bool IsSet(const char* value) { return value && *value; }
+
 }  // namespace
+
+std::vector<wxString> GettextLanguageOrder(const char* lcAll, const char* lcMessages, const char* lang,
+                                           const char* language)
+{
+    const char* messages = IsSet(lcAll) ? lcAll : IsSet(lcMessages) ? lcMessages : IsSet(lang) ? lang : "C";
+    const wxString locale = wxString::FromUTF8(messages);
+    if (locale == wxT("C") || locale == wxT("POSIX") || !IsSet(language))
+        return {locale};
+    std::vector<wxString> order;
+    wxStringTokenizer entries(wxString::FromUTF8(language), wxT(":"));
+    while (entries.HasMoreTokens())
+        if (const wxString entry = entries.GetNextToken(); !entry.empty())
+            order.push_back(entry);
+    if (order.empty())
+        order.push_back(locale);
+    return order;
+}
+
+std::vector<wxString> PreferredLanguages()
+{
+    // NOLINTBEGIN(concurrency-mt-unsafe): read once at start-up, before any thread of the program's
+    return GettextLanguageOrder(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+                                std::getenv("LANGUAGE"));
+    // NOLINTEND(concurrency-mt-unsafe)
+}
 
 wxTranslationsLoader* CatalogueLoader(const wxString& buildFolder)
 {
@@ -40,18 +70,23 @@ wxTranslationsLoader* CatalogueLoader(const wxString& buildFolder)
     return new CataloguesOnThisSystem;
 }
 
-void UseLanguageForSystemTexts(const wxString& language, wxLayoutDirection direction)
+void UseLanguageForSystemTexts(const wxString& language, const wxString& asked, wxLayoutDirection direction)
 {
-    // GTK's texts and the system's error texts come from gettext, which reads LANGUAGE before the
-    // locale: a list there may put another language first, and the locale's language may have no
-    // catalogue of the program's, where English is spoken throughout.
+    // GTK's texts and the system's error texts come from gettext, which takes the same list the
+    // program chose from, but each domain its first entry that it has a catalogue for: GTK could
+    // take a language listed before the program's, one the program has no catalogue for, or none
+    // (it has no "zh_SG"). LANGUAGE names the entry the program chose by, as asked ("zh_HK", where
+    // GTK has a catalogue of that region), then the program's catalogue ("zh_TW"); where the program
+    // speaks English for want of a catalogue, so does gettext.
     // This runs once at start-up, before any thread of the program's: nothing reads the locale or the
     // environment meanwhile. Where either call fails, the system's texts merely stay in the language
     // the environment chose.
     if (language.empty())
         (void)std::setlocale(LC_MESSAGES, "C");  // NOLINT(concurrency-mt-unsafe): before any thread
-    else if (std::getenv("LANGUAGE"))
-        (void)setenv("LANGUAGE", language.utf8_str(), 1);  // NOLINT(concurrency-mt-unsafe): before any thread
+    else {
+        const wxString list = asked == language ? language : asked + wxT(":") + language;
+        (void)setenv("LANGUAGE", list.utf8_str(), 1);  // NOLINT(concurrency-mt-unsafe): before any thread
+    }
     // GTK takes its direction from its own translation, which the toolkit keeps in the C locale:
     // set here, it holds for every GTK window, the program's and GTK's own dialogs alike.
     gtk_widget_set_default_direction(direction == wxLayout_RightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);

@@ -82,34 +82,61 @@ void ShowTheProgramsIcon(wxTopLevelWindow& window)
     window.SetIcons(icons);
 }
 
-// Windows screen readers ask each control's accessible object (MSAA) for its name; a control with
-// no label of its own gets an object that answers with the name and leaves everything else to the
+// Windows screen readers ask each control's accessible object (MSAA) for its name and description;
+// a control given either gets an object that answers with them and leaves everything else to the
 // system's standard object for that control.
 namespace {
 
-class NamedAccessible : public wxAccessible {
+class ScreenReaderTexts : public wxAccessible {
 public:
-    NamedAccessible(wxWindow& control, const wxString& name) : wxAccessible(&control), name_(name) {}
+    explicit ScreenReaderTexts(wxWindow& control) : wxAccessible(&control) {}
 
     wxAccStatus GetName(int childId, wxString* name) override
     {
-        if (childId != wxACC_SELF)
+        if (childId != wxACC_SELF || name_.empty())
             return wxACC_NOT_IMPLEMENTED;
         *name = name_;
         return wxACC_OK;
     }
 
+    wxAccStatus GetDescription(int childId, wxString* description) override
+    {
+        if (childId != wxACC_SELF || description_.empty())
+            return wxACC_NOT_IMPLEMENTED;
+        *description = description_;
+        return wxACC_OK;
+    }
+
+    void SetName(const wxString& name) { name_ = name; }
+    void SetDescription(const wxString& description) { description_ = description; }
+
 private:
-    wxString name_;
+    wxString name_, description_;
 };
+
+// The control owns and deletes its accessible object.
+ScreenReaderTexts& TextsOf(wxWindow& control)
+{
+    if (auto* texts = dynamic_cast<ScreenReaderTexts*>(control.GetAccessible()))
+        return *texts;
+    auto* texts = new ScreenReaderTexts(control);
+    control.SetAccessible(texts);
+    return *texts;
+}
 
 }  // namespace
 
-// The control owns and deletes its accessible object.
-void SetAccessibleName(wxWindow& control, const wxString& name)
+void SetAccessibleName(wxWindow& control, const wxString& name) { TextsOf(control).SetName(name); }
+
+void SetAccessibleDescription(wxWindow& control, const wxString& description)
 {
-    control.SetAccessible(new NamedAccessible(control, name));
+    TextsOf(control).SetDescription(description);
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control.GetHWND(), OBJID_CLIENT, CHILDID_SELF);
 }
+
+// MSAA's busy state belongs to the standard object of the window's class, which the toolkit does not
+// reach: the busy cursor and the Download button hidden are what Windows' screen readers learn.
+void SetBusyForScreenReaders(wxWindow&, bool) {}
 
 // Nothing the program inherits on Windows needs setting right before its window opens.
 void SetUpAtStartUp() {}

@@ -3,6 +3,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 #include <windows.h>
 
@@ -32,9 +33,16 @@ public:
 
 wxTranslationsLoader* CatalogueLoader(const wxString&) { return new CataloguesInsideTheProgram; }
 
+// The display languages, in which Windows shows its own dialogs, the folder chooser among them.
+std::vector<wxString> PreferredLanguages()
+{
+    const wxVector<wxString> languages = wxUILocale::GetPreferredUILanguages();
+    return std::vector<wxString>(languages.begin(), languages.end());
+}
+
 // The program's windows take their direction from the application object; the system's own (the
 // message boxes, the folder chooser) from the process's default layout.
-void UseLanguageForSystemTexts(const wxString&, wxLayoutDirection direction)
+void UseLanguageForSystemTexts(const wxString&, const wxString&, wxLayoutDirection direction)
 {
     SetProcessDefaultLayout(direction == wxLayout_RightToLeft ? LAYOUT_RTL : 0);
 }

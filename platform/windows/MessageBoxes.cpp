@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <wx/dcscreen.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
@@ -43,5 +44,8 @@ MessageBoxLines MessageBoxLinesOn(const wxWindow* window)
                       - RoundingPixels;
     return {font, width, width * 5 / 7};
 }
+
+// A task dialog's name for screen readers is its title, the caption.
+int ShowMessageBox(wxMessageDialog& box) { return box.ShowModal(); }
 
 }  // namespace platform

@@ -73,6 +73,22 @@ Page custom InstallModePage InstallModePageLeave
 !include "${__FILEDIR__}/texts.nsh"
 !include /CHARSET=UTF8 "${LANGUAGES}"
 
+; Where Windows' language has no file of its own, NSIS takes the first of the same primary language:
+; for Chinese that is Simplified, which Hong Kong and Macau do not write. Their Chinese, and Chinese
+; asked for in its traditional script, is Taiwan's.
+!macro USE_TRADITIONAL_CHINESE_WHERE_IT_IS_WRITTEN
+  !ifdef LANG_TRADCHINESE
+    Push $0
+    System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+    ${If} $0 = 3076  ; zh-HK
+    ${OrIf} $0 = 5124  ; zh-MO
+    ${OrIf} $0 = 31748  ; zh-Hant
+      StrCpy $LANGUAGE ${LANG_TRADCHINESE}
+    ${EndIf}
+    Pop $0
+  !endif
+!macroend
+
 !insertmacro DEFINE_COPY_STATE ""
 !insertmacro DEFINE_COPY_STATE "un."
 !insertmacro DEFINE_RUN_ELEVATED ""
@@ -141,6 +157,7 @@ Function ContinueElevated
 FunctionEnd
 
 Function .onInit
+  !insertmacro USE_TRADITIONAL_CHINESE_WHERE_IT_IS_WRITTEN
   SetRegView 64
   StrCpy $AllUsers 0
   StrCpy $Elevated 0
@@ -308,6 +325,7 @@ Section "Brindlewood"
 SectionEnd
 
 Function un.onInit
+  !insertmacro USE_TRADITIONAL_CHINESE_WHERE_IT_IS_WRITTEN
   SetRegView 64
   ${GetParameters} $2
   ClearErrors

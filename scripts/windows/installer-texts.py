@@ -28,6 +28,7 @@ NSIS_LANGUAGES = {
     "ar": "Arabic", "de": "German", "es": "Spanish", "fr": "French", "it": "Italian",
     "ja": "Japanese", "ko": "Korean", "nl": "Dutch", "pl": "Polish", "pt_BR": "PortugueseBR",
     "ru": "Russian", "tr": "Turkish", "uk": "Ukrainian", "zh_CN": "SimpChinese",
+    "zh_TW": "TradChinese",
 }
 
 LANGSTRING = re.compile(r'^LangString\s+(\w+)\s+\$\{LANG_ENGLISH\}\s+"(.*)"\s*$')

@@ -59,7 +59,9 @@ TEST_F(Keyboard, TabGoesFromTopToBottom)
     }
 }
 
-TEST_F(Keyboard, ADownloadLeavesTheFocusWhereItWas)
+// Wherever the focus was when the download started, it ends on the Download button, which the busy
+// layout hid: a screen reader then tells that the run is over, and how it went.
+TEST_F(Keyboard, ADownloadEndsWithTheFocusOnTheDownloadButton)
 {
     StandIns standIns;
     SetFolder(downloads.Path());
@@ -70,7 +72,7 @@ TEST_F(Keyboard, ADownloadLeavesTheFocusWhereItWas)
             GTEST_SKIP() << "no window manager gives this display's windows the focus";
         ClickDownload();
         ASSERT_TRUE(standIns.DownloaderRan());
-        EXPECT_TRUE(WaitUntil([control] { return wxWindow::FindFocus() == control; }, 1000));
+        EXPECT_TRUE(WaitUntil([this] { return wxWindow::FindFocus() == dialog->DownloadButton; }, 1000));
     }
 }
 

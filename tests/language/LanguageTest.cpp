@@ -5,7 +5,9 @@
 // program must choose, empty for English.
 #include "language/NativeBox.h"
 #include "platform/Platform.h"
+#include "ui/MessageText.h"
 #include "support/DialogFixture.h"
+#include "support/ShownLine.h"
 #include "support/TempDir.h"
 #ifdef _WIN32
 #include "support/StandInsWindows.h"
@@ -41,6 +43,23 @@ std::string ExpectedLanguage()
 
 bool RightToLeft() { return ExpectedLanguage() == "ar"; }
 
+#ifndef _WIN32
+// GTK's own text as its catalogue for the language GTK is expected to speak (the program's, unless
+// BRINDLEWOOD_EXPECTED_TOOLKIT_LANGUAGE names the region's own), read apart from the program.
+wxString GtkText(const char* english)
+{
+    const char* toolkit = std::getenv("BRINDLEWOOD_EXPECTED_TOOLKIT_LANGUAGE");
+    const std::string language = toolkit ? toolkit : ExpectedLanguage();
+    if (language.empty())
+        return english;
+    wxTranslations gtk;
+    gtk.SetLoader(new wxFileTranslationsLoader);
+    gtk.SetLanguage(language);
+    const wxString* translation = gtk.AddCatalog("gtk30") ? gtk.GetTranslatedString(english, "gtk30") : nullptr;
+    return translation ? *translation : wxString(english);
+}
+#endif
+
 // The catalogue as msgfmt wrote it, read apart from the program's choice: what a text must read as.
 class Catalogue {
 public:
@@ -68,11 +87,18 @@ private:
 };
 
 // The text without its spaces and line breaks: a box breaks lines at spaces where a script has
-// them, and between characters where it has none (Chinese, Japanese).
-std::string Squeezed(std::string text)
+// them, and between characters where it has none (Chinese, Japanese). Where a break falls inside an
+// isolated path the program closes the isolate before it and opens it again after, and a line it
+// starts with a direction mark: those are taken out with the break.
+std::string Squeezed(const std::string& shown)
 {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
-    return text;
+    wxString text = wxString::FromUTF8(shown);
+    text.Replace(wxString::FromUTF8("\n\xe2\x80\x8f"), wxT("\n"));              // a break, RLM
+    text.Replace(wxString::FromUTF8("\n\xe2\x80\x8e"), wxT("\n"));              // a break, LRM
+    text.Replace(wxString::FromUTF8("\xe2\x81\xa9\n\xe2\x81\xa8"), wxT("\n"));  // PDI, break, FSI
+    text.Replace(wxT(" "), wxT(""));
+    text.Replace(wxT("\n"), wxT(""));
+    return text.utf8_string();
 }
 
 class InTheLanguage : public DialogTest {
@@ -144,10 +170,42 @@ TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLin
     SetAddress(address);
     const NativeBox box = ClickAndReadTheBox();
     ASSERT_TRUE(box.seen);
-    const wxString expected = wxString::Format(translated("Download failed: %s"), "ERROR: Unsupported URL: " + address);
+    const wxString expected = wxString::Format(translated("Download failed: %s"),
+                                               Isolated("ERROR: Unsupported URL: " + address));
     EXPECT_EQ(Squeezed(box.text), Squeezed(expected.utf8_string()));
     EXPECT_NE(box.text.find('\n'), std::string::npos) << "a line as long as the address is broken";
     EXPECT_EQ(box.buttons, std::vector<std::string>{NativeButtonLabel(translated("&OK"))});
+}
+
+// Written right to left, the sentence keeps its order around a path and the downloader's own words
+// (their colons, slashes and quotes), broken into lines that each keep the language's direction.
+TEST_F(InTheLanguage, APathAndTheDownloadersWordsKeepTheirOrderOnEveryLine)
+{
+    StandInsHere standIns;
+    TempDir folder;
+    const std::string path = folder.Path() + "/x/ro/sub/" + std::string(60, 'v') + ".mp4.part";
+    const std::string reason = "ERROR: unable to open for writing: [Errno 13] Permission denied: '" + path + "'";
+    standIns.WriteToStandardError(reason + "\n");
+    standIns.ExitWith(1);
+    SetFolder(folder.Path());
+    SetAddress("https://example.org/video");
+    const NativeBox box = ClickAndReadTheBox();
+    ASSERT_TRUE(box.seen);
+    const wxString shown = wxString::FromUTF8(box.text);
+    const wxString isolate = wxString::FromUTF8("\xe2\x81\xa8"), popIsolate = wxString::FromUTF8("\xe2\x81\xa9");
+    // The reason whole, between isolates exactly where the language is written right to left.
+    wxString sentence = translated("Download failed: %s");
+    sentence.Replace(wxT("%s"), RightToLeft() ? isolate + reason + popIsolate : wxString(reason));
+    EXPECT_EQ(Squeezed(box.text), Squeezed(sentence.utf8_string()));
+    const wxArrayString lines = wxSplit(shown, '\n', '\0');
+    EXPECT_GT(lines.size(), 2u) << "the reason takes several lines";
+    for (const wxString& line : lines) {
+        SCOPED_TRACE(line.utf8_string());
+        EXPECT_TRUE(Shown(line).balanced) << "an isolate split over lines";
+        if (RightToLeft()) {
+            EXPECT_EQ(Shown(line).direction, 'R') << "a line laid out left to right in a right-to-left box";
+        }
+    }
 }
 
 TEST_F(InTheLanguage, EveryControlIsWholeAndInsideTheWindow)
@@ -189,7 +247,8 @@ TEST_F(InTheLanguage, IsMirroredExactlyWhenWrittenRightToLeft)
     EXPECT_EQ(ShowsItsBoxOnTheRight(*dialog->OpenFolderCheckBox), RightToLeft());
 }
 
-// The system's folder chooser, opened with the Browse button, is laid out in the program's direction.
+// The system's folder chooser, opened with the Browse button, is laid out in the program's direction,
+// and on Linux titled in it and GTK's own texts in it speak the program's language.
 TEST_F(InTheLanguage, TheFolderChooserIsMirroredExactlyWhenWrittenRightToLeft)
 {
     NativeBox chooser;
@@ -206,6 +265,19 @@ TEST_F(InTheLanguage, TheFolderChooserIsMirroredExactlyWhenWrittenRightToLeft)
     browse->ProcessWindowEvent(click);
     ASSERT_TRUE(chooser.seen);
     EXPECT_EQ(chooser.rightToLeft, RightToLeft());
+#ifndef _WIN32
+    // (On Windows the toolkit gives the chooser its title with IFileDialog::SetTitle, see its
+    // src/msw/dirdlg.cpp; Wine's chooser keeps its own "Select Folder".)
+    EXPECT_EQ(chooser.title, translated("Choose the download folder").utf8_string());
+    // GTK's file list titles its columns from GTK's own catalogue.
+    for (const char* column : {"Location", "Size"}) {
+        const std::string title = GtkText(column).utf8_string();
+        EXPECT_NE(std::find(chooser.columnTitles.begin(), chooser.columnTitles.end(), title),
+                  chooser.columnTitles.end())
+            << "GTK's chooser shows no column \"" << title << "\" among "
+            << ::testing::PrintToString(chooser.columnTitles);
+    }
+#endif
 }
 
 }  // namespace

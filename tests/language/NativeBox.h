@@ -15,12 +15,15 @@ struct NativeBox {
     bool rightToLeft = false;
     bool showsTheErrorIcon = false;
     bool seen = false;
+    std::string title;                      // the window's title
+    std::vector<std::string> columnTitles;  // a folder chooser's file list, where it shows them
 };
 
 // Reads the message box on screen, if one is shown yet, and answers it with its first button.
 void ReadAndAnswerTheBox(NativeBox& box);
 
-// Reads the folder chooser on screen, if one is shown yet, and cancels it: `seen` and `rightToLeft`.
+// Reads the folder chooser on screen, if one is shown yet, and cancels it: `seen`, `rightToLeft`,
+// `title` and, where the system's chooser has them, the titles of its file list's columns.
 void ReadAndCancelTheFolderChooser(NativeBox& chooser);
 
 // A button's label as the system is given it, from the toolkit's label with "&" before its mnemonic.

@@ -34,6 +34,28 @@ void ReadAndAnswerTheBox(NativeBox& box)
     g_list_free(windows);
 }
 
+namespace {
+
+// The titles of the columns of every tree view inside `widget`, in order.
+void ReadColumnTitles(GtkWidget* widget, std::vector<std::string>& titles)
+{
+    if (GTK_IS_TREE_VIEW(widget)) {
+        for (guint i = 0;
+             GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(widget), static_cast<gint>(i)); ++i)
+            if (const gchar* title = gtk_tree_view_column_get_title(column))
+                titles.emplace_back(title);
+        return;
+    }
+    if (!GTK_IS_CONTAINER(widget))
+        return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child; child = child->next)
+        ReadColumnTitles(GTK_WIDGET(child->data), titles);
+    g_list_free(children);
+}
+
+}  // namespace
+
 void ReadAndCancelTheFolderChooser(NativeBox& chooser)
 {
     GList* windows = gtk_window_list_toplevels();
@@ -42,6 +64,9 @@ void ReadAndCancelTheFolderChooser(NativeBox& chooser)
         if (!GTK_IS_FILE_CHOOSER_DIALOG(widget) || !gtk_widget_get_visible(widget))
             continue;
         chooser.rightToLeft = gtk_widget_get_direction(widget) == GTK_TEXT_DIR_RTL;
+        const gchar* title = gtk_window_get_title(GTK_WINDOW(widget));
+        chooser.title = title ? title : "";
+        ReadColumnTitles(widget, chooser.columnTitles);
         chooser.seen = true;
         gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
         break;

@@ -1,5 +1,6 @@
 #include "ui/MessageText.h"
 #include "support/Repeated.h"
+#include "support/ShownLine.h"
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
@@ -98,4 +99,85 @@ TEST(FitForMessageBox, BreaksALineThatMayBeAHeadingAtTheHeadingsWidth)
     EXPECT_EQ(FitForMessageBox(wxT("heading heading\n") + body, columns, 30, 10),
               Lines({wxT("heading heading"), body.substr(0, 27)}))
         << "no blank line after it: no heading";
+}
+
+namespace {
+
+const wxUniChar FirstStrongIsolate(0x2068), PopIsolate(0x2069), RightToLeftMark(0x200F), LeftToRightMark(0x200E);
+const wxString Arabic = wxString::FromUTF8("\xd8\xaa\xd8\xb9\xd8\xb0\xd8\xb1");  // a word of four letters
+
+// The text as it was before it was broken, without its spaces (a break at a space drops it): the
+// line breaks, the isolates closed and reopened around them and the marks put before lines taken out.
+wxString Unbroken(const wxString& fitted)
+{
+    wxString text = fitted;
+    text.Replace(wxString(wxT("\n")) + RightToLeftMark, wxT("\n"));
+    text.Replace(wxString(wxT("\n")) + LeftToRightMark, wxT("\n"));
+    text.Replace(wxString(PopIsolate) + wxT("\n") + FirstStrongIsolate, wxT(""));
+    text.Replace(wxT("\n"), wxT(""));
+    text.Replace(wxT(" "), wxT(""));
+    if (text.StartsWith(wxString(RightToLeftMark)) || text.StartsWith(wxString(LeftToRightMark)))
+        text.Remove(0, 1);
+    return text;
+}
+
+wxString WithoutSpaces(wxString text)
+{
+    text.Replace(wxT(" "), wxT(""));
+    return text;
+}
+
+}  // namespace
+
+TEST(Isolated, SurroundsTextOnlyWhereTheLanguageIsWrittenRightToLeft)
+{
+    EXPECT_EQ(Isolated(wxT("/tmp/x"), wxLayout_RightToLeft), wxString(FirstStrongIsolate) + wxT("/tmp/x") + PopIsolate);
+    EXPECT_EQ(Isolated(wxT("/tmp/x"), wxLayout_LeftToRight), wxT("/tmp/x"));
+}
+
+// In a right-to-left sentence a path or the downloader's words that go on over lines stay isolated on
+// each, and every line starts in its paragraph's direction: a box gives each line its own.
+TEST(FitForMessageBox, KeepsEachLineInItsParagraphsDirection)
+{
+    const wxString path = wxT("/tmp/x/ro/") + Repeated(wxT("sub/"), 30);
+    const wxString reason = wxT("ERROR: [Errno 13] Permission denied: '") + path + wxT("'");
+    struct Case {
+        const char* name;
+        wxString text;
+        char direction;  // every line's
+    };
+    const Case cases[] = {
+        {"a path over several lines",
+         Repeated(Arabic + wxT(" "), 3) + Isolated(path, wxLayout_RightToLeft) + wxT(" ")
+             + Repeated(Arabic + wxT(" "), 3),
+         'R'},
+        {"the downloader's reason, with its spaces", Arabic + wxT(": ") + Isolated(reason, wxLayout_RightToLeft), 'R'},
+        {"a Latin word where a line starts",
+         Repeated(Arabic + wxT(" "), 9) + wxT("yt-dlp ") + Repeated(Arabic + wxT(" "), 3), 'R'},
+        {"an Arabic word where an English line starts", Repeated(wxT("word "), 9) + Arabic + wxT(" ") + Arabic, 'L'},
+        {"a sentence that starts with the path",
+         Isolated(path, wxLayout_RightToLeft) + wxT(" ") + Repeated(Arabic + wxT(" "), 12), 'R'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString fitted = FitForMessageBox(c.text);
+        const wxArrayString lines = wxSplit(fitted, '\n', '\0');
+        ASSERT_GT(lines.size(), 1u);
+        for (const wxString& line : lines) {
+            SCOPED_TRACE(line.utf8_string());
+            EXPECT_TRUE(Shown(line).balanced);
+            EXPECT_EQ(Shown(line).direction, c.direction);
+        }
+        EXPECT_EQ(Unbroken(fitted), WithoutSpaces(c.text));
+    }
+    // No mark is added to English text that needs none.
+    const wxString english = Repeated(wxT("word "), 30);
+    EXPECT_EQ(FitForMessageBox(english).Find(LeftToRightMark), wxNOT_FOUND);
+}
+
+// The marks and isolates take no room: a line holds as many letters as without them.
+TEST(FitForMessageBox, GivesIsolatesAndMarksNoWidth)
+{
+    const wxString isolated = Isolated(Repeated(wxT("a"), N), wxLayout_RightToLeft);
+    EXPECT_EQ(FitForMessageBox(isolated), isolated);
 }

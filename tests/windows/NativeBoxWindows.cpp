@@ -70,6 +70,7 @@ void ReadAndCancelTheFolderChooser(NativeBox& chooser)
     if (!found)
         return;
     chooser.rightToLeft = (GetWindowLongW(found, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    chooser.title = wxString(TextOf(found)).utf8_string();
     chooser.seen = true;
     PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
 }

@@ -1,0 +1,18 @@
+// The order in which gettext, and so GTK and every other program on the desktop, takes the
+// languages the environment names.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+namespace platform {
+
+// The messages locale is LC_ALL's, else LC_MESSAGES', else LANG's (the first that is set and not
+// empty). Where it is "C" or "POSIX" (exactly: "C.UTF-8" is not, and glibc reads LANGUAGE under it)
+// the answer is that locale alone, and English is spoken; otherwise LANGUAGE's list when it names
+// any, else the messages locale. Arguments are the variables' values, null when unset.
+std::vector<wxString> GettextLanguageOrder(const char* lcAll, const char* lcMessages, const char* lang,
+                                           const char* language);
+
+}  // namespace platform
