@@ -11,6 +11,7 @@ BUILD_DIR=build-package BUILD_TYPE=Release bash scripts/build.sh -DBRINDLEWOOD_T
 (cd build-package && rm -f brindlewood_*.deb SHA256SUMS && cpack -G DEB)
 package="$(ls build-package/brindlewood_*.deb)"
 write_sha256sums build-package "$(basename "$package")"
+write_source_stamp build-package
 # lintian warns when run as root, which CI machines are.
 lintian --fail-on error,warning "$package" 2> >(grep -v "running with root privileges" >&2)
 echo "$package"

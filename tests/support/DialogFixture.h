@@ -17,7 +17,8 @@
 struct MessageBoxRecord {
     std::string caption;
     std::string shownText;  // as the box shows it, lines broken to fit the screen
-    std::string message;    // the same, its line breaks read as spaces
+    std::string message;    // the text the program wrote, before it was broken into lines, its own
+                            // line breaks read as spaces
     long style = 0;
 };
 
