@@ -33,6 +33,25 @@ namespace {
 
 using DialogWindows = DialogTest;
 
+// Runs `action` from the event loop running then, once the stand-in downloader has started (at
+// most 10 s on): a fixed delay lets a loaded machine close the dialog before the downloader
+// started, and the test then reads a stop that never happened.
+std::unique_ptr<wxTimer> RunOnceStarted(const StandInsWindows& standIns, std::function<void()> action)
+{
+    auto timer = std::make_unique<wxTimer>();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    timer->Bind(wxEVT_TIMER, [&standIns, deadline, poll = timer.get(), action = std::move(action)](wxTimerEvent&) {
+        const std::vector<std::string> events = standIns.Events();
+        if (std::find(events.begin(), events.end(), "youtube-dl started") == events.end()
+            && std::chrono::steady_clock::now() < deadline)
+            return;
+        poll->Stop();
+        action();
+    });
+    timer->Start(50);
+    return timer;
+}
+
 TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
 {
     TempDir root;
@@ -164,7 +183,7 @@ TEST_F(DialogWindows, StopsTheDownloaderAndClosesWhenTheUserSaysSo)
     SetAddress("abcd");
     messageBoxes.AnswerQuestionsWith(wxID_YES);
     const auto start = std::chrono::steady_clock::now();
-    const auto close = RunLater(800, [&] { dialog->Close(); });
+    const auto close = RunOnceStarted(standIns, [&] { dialog->Close(); });
     ClickDownload();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"}) << "ended, not finished";
@@ -422,7 +441,7 @@ TEST_F(DialogWindows, TheCloseQuestionDuringADownloadAnswersTheKeyboard)
         if (const HWND box = QuestionBox())
             ClickAButtonOf(box);
     });
-    const auto close = RunLater(800, [&] { dialog->Close(); });
+    const auto close = RunOnceStarted(standIns, [&] { dialog->Close(); });
     const auto start = std::chrono::steady_clock::now();
     ClickDownload();
     user.join();
@@ -439,7 +458,7 @@ TEST_F(DialogWindows, StopsTheDownloaderAndEndsWithoutAskingWhenTheSessionEnds)
     SetFolder("C:\\");
     SetAddress("abcd");
     LRESULT mayEnd = FALSE;
-    const auto logOff = RunLater(800, [&] {
+    const auto logOff = RunOnceStarted(standIns, [&] {
         const HWND window = static_cast<HWND>(dialog->GetHWND());
         mayEnd = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
