@@ -25,7 +25,10 @@ if ((${#kinds[@]} == 0)); then
 fi
 
 usual_cache="${BRINDLEWOOD_WINDOWS_CACHE:-/var/cache/brindlewood-windows}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/check-reproducible.XXXXXX")"
+# The clones go beside the first side, on its file system: the package's Installed-Size is what its
+# files take on the disk it is built on (a folder takes 4 KiB on ext4, less on tmpfs), so a package
+# built in a tmpfs /tmp differs from one built on the disk by that field alone.
+work="$(mktemp -d "$PWD/build-reproducible.XXXXXX")"
 if [[ "${KEEP_CLONES:-}" == 1 ]]; then
   trap 'echo "the clones are kept in $work" >&2' EXIT
 else
