@@ -3,7 +3,9 @@
 # toolkit (wxMSW, static) once into a cache outside the checkout, then the program, its tests and
 # its installer into build-windows/ (or $BUILD_DIR), with a SHA256SUMS of the program, the
 # installer and the zip. They carry the last commit's time (SOURCE_DATE_EPOCH), not the clock's.
-# Usage: build-windows.sh [--toolkit-only] [--bundle FOLDER] [CMAKE OPTION...]
+# Usage: build-windows.sh [--toolkit-only | --downloads-only] [--bundle FOLDER] [CMAKE OPTION...]
+# --downloads-only: configured as a whole build is, but builds only the program, the installer and
+# the zip (the second side of a comparison with a whole build's, scripts/check-reproducible.sh).
 # BRINDLEWOOD_WARNINGS_AS_ERRORS=ON in the environment (as CI sets it) makes every warning an error.
 # --bundle FOLDER: its yt-dlp.exe, ffmpeg.exe and ffprobe.exe, where present, go beside the program
 # in the installer and the zip.
@@ -14,8 +16,13 @@ source scripts/source-date.sh
 
 toolkit_only=false
 bundle=()
+targets=()
 if [[ "${1:-}" == "--toolkit-only" ]]; then
   toolkit_only=true
+  shift
+fi
+if [[ "${1:-}" == "--downloads-only" ]]; then
+  targets=(--target windows-packages)
   shift
 fi
 if [[ "${1:-}" == "--bundle" ]]; then
@@ -39,5 +46,6 @@ cmake -S . -B "$build_dir" \
   -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
   -DBRINDLEWOOD_WARNINGS_AS_ERRORS="${BRINDLEWOOD_WARNINGS_AS_ERRORS:-OFF}" "${bundle[@]}" "$@"
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
 (cd "$build_dir" && write_sha256sums . brindlewood.exe Brindlewood-*-setup.exe Brindlewood-*-windows.zip)
+write_source_stamp "$build_dir"

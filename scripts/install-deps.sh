@@ -6,16 +6,16 @@
 # with --check what scripts/check-code.sh runs (clang-tidy and clang-format, Debian's 14).
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev zlib1g-dev yt-dlp xdg-utils gettext)
+packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev zlib1g-dev yt-dlp xdg-utils gettext git)
 case "${1:-}" in
   --windows)
     packages=(make cmake g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev xz-utils
-              wine64 wine xvfb xauth nsis zip icoutils python3 unzip gettext locales)
+              wine64 wine xvfb xauth nsis zip icoutils python3 unzip p7zip-full gettext locales)
     ;;
   --tests)
     packages+=(libgtest-dev libx11-dev xvfb xauth valgrind dbus at-spi2-core python3-pyatspi python3-xlib
                desktop-file-utils appstream gettext weston locales
-               translate-toolkit)
+               translate-toolkit file)
     ;;
   --package)
     packages+=(dpkg-dev file lintian)

@@ -15,5 +15,20 @@ export SOURCE_DATE_EPOCH
 write_sha256sums() {
   local folder="$1"
   shift
-  (cd "$folder" && sha256sum -- "$@" > SHA256SUMS)
+  # Written whole or not at all: a comparison may read it meanwhile.
+  (cd "$folder" && sha256sum -- "$@" > SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
+}
+
+# write_source_stamp FOLDER: FOLDER/BUILT-FROM names the commit the folder was built from, and
+# whether the checkout had changes then, so that scripts/check-reproducible.sh --reuse takes as the
+# first side of a comparison only what a clean checkout of that commit made.
+write_source_stamp() {
+  local checkout commit changes=none
+  checkout="$(dirname "${BASH_SOURCE[0]}")/.."
+  commit="$(git -C "$checkout" rev-parse HEAD 2>/dev/null || echo unknown)"
+  if [[ "$commit" == unknown || -n "$(git -C "$checkout" status --porcelain 2>/dev/null)" ]]; then
+    changes=some
+  fi
+  printf 'commit %s\nchanges %s\n' "$commit" "$changes" > "$1/BUILT-FROM.new"
+  mv "$1/BUILT-FROM.new" "$1/BUILT-FROM"
 }

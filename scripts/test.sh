@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite, on a virtual display when there
 # is no display. With --sanitize, the suite runs in a separate build (build-sanitize/) made with
-# AddressSanitizer and UndefinedBehaviorSanitizer, leak checking included.
+# AddressSanitizer and UndefinedBehaviorSanitizer, leak checking included: the tests that exercise
+# the program's code, not the checks of catalogues, of what is installed and of each locale (the
+# labels catalogue, install and locale in tests/CMakeLists.txt), which the plain suite runs.
+# Usage: test.sh [--sanitize] [--build-only]   (--build-only: builds the suite without running it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
 
 build_dir=build
 options=(-DBRINDLEWOOD_TESTS=ON)
+selection=()
 if [[ "${1:-}" == "--sanitize" ]]; then
   build_dir=build-sanitize
   options+=(-DBRINDLEWOOD_SANITIZE=ON)
+  selection=(--label-exclude '^(catalogue|install|locale)$')
   export ASAN_OPTIONS=detect_leaks=1
   export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1
+  shift
 fi
 BUILD_DIR="$build_dir" bash scripts/build.sh "${options[@]}"
+if [[ "${1:-}" == "--build-only" ]]; then
+  exit 0
+fi
 
 cd "$build_dir"
-bash ../scripts/with-display.sh ctest --output-on-failure
+bash ../scripts/with-display.sh ctest --output-on-failure "${selection[@]}"

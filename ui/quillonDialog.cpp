@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
+#include <wx/clntdata.h>
 #include <wx/display.h>
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
@@ -55,6 +56,9 @@ constexpr int LaidOutCellBorder = 5;
 int ShowBox(const wxString& text, const wxString& caption, long style)
 {
     wxMessageDialog box(nullptr, FitForScreen(text), caption, style);
+    // The text as written, for whoever reads the box back: its lines may also break inside a long
+    // word, where no space was, so they cannot be joined into it again.
+    box.SetClientObject(new wxStringClientData(text));
     if (style & wxYES_NO)
         box.SetYesNoLabels(wxGetStockLabel(wxID_YES), wxGetStockLabel(wxID_NO));
     else

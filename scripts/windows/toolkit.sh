@@ -55,14 +55,18 @@ path_free_flags() {
 }
 
 # The cache key: both source versions, the compiler's version, every option and flag, and the edit
-# made to the configured toolkit.
-toolkit_prefix() {
+# made to the configured toolkit. (scripts/windows/check-toolkit-key.sh compares it with the key of
+# the toolkit last shown to give the same bytes when compiled in another folder.)
+toolkit_key() {
   fetch_sources >&2
-  local key
-  key="$( { basename "$(source_tarball "$wx_package")"; basename "$(source_tarball "$png_package")"
-            "$host-g++-posix" --version | head -n 1; printf '%s\n' "${wx_options[@]}"
-            path_free_flags BUILD_FOLDER PREFIX; declare -f fix_install_prefix_name; } | sha256sum | cut -c1-16)"
-  local wx_version
+  { basename "$(source_tarball "$wx_package")"; basename "$(source_tarball "$png_package")"
+    "$host-g++-posix" --version | head -n 1; printf '%s\n' "${wx_options[@]}"
+    path_free_flags BUILD_FOLDER PREFIX; declare -f fix_install_prefix_name; } | sha256sum | cut -c1-16
+}
+
+toolkit_prefix() {
+  local key wx_version
+  key="$(toolkit_key)"
   wx_version="$(basename "$(source_tarball "$wx_package")" | sed -E 's/^[^_]+_([^+]+).*/\1/')"
   echo "$cache_root/wxmsw-$wx_version-$key"
 }

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/button.h>
+#include <wx/clntdata.h>
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -21,7 +22,11 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     if (!box)
         return wxID_NONE;
     const std::string shownText = box->GetMessage().utf8_string();
-    std::string message = shownText;
+    // The program's boxes carry their text as written: joining the shown lines would read a word
+    // broken at a line's end, which depends on how long a folder's name is, as two. A box made
+    // elsewhere has only its lines.
+    const auto* written = dynamic_cast<const wxStringClientData*>(box->GetClientObject());
+    std::string message = written ? written->GetData().utf8_string() : shownText;
     std::replace(message.begin(), message.end(), '\n', ' ');
     shown_.push_back({box->GetCaption().utf8_string(), shownText, message, box->GetMessageDialogStyle()});
     if (boxesShow_)
@@ -64,20 +69,6 @@ std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action)
     auto timer = std::make_unique<wxTimer>();
     timer->Bind(wxEVT_TIMER, [action = std::move(action)](wxTimerEvent&) { action(); });
     timer->StartOnce(ms);
-    return timer;
-}
-
-std::unique_ptr<wxTimer> RunOnceTrue(std::function<bool()> condition, std::function<void()> action)
-{
-    auto timer = std::make_unique<wxTimer>();
-    wxTimer* const asking = timer.get();
-    timer->Bind(wxEVT_TIMER, [asking, condition = std::move(condition), action = std::move(action)](wxTimerEvent&) {
-        if (!condition())
-            return;
-        asking->Stop();
-        action();
-    });
-    timer->Start(20);
     return timer;
 }
 

@@ -19,7 +19,8 @@
 struct MessageBoxRecord {
     std::string caption;
     std::string shownText;  // as the box shows it, lines broken to fit the screen
-    std::string message;    // the same, its line breaks read as spaces
+    std::string message;    // the text the program wrote, before it was broken into lines, its own
+                            // line breaks read as spaces
     long style = 0;
 };
 
@@ -59,10 +60,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs `action` after `ms` milliseconds from the event loop running then, a download's included,
 // unless the returned timer is gone by then.
 std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
-// Runs `action` once from the event loop as soon as `condition` holds (asked every few
-// milliseconds), unless the returned timer is gone by then: for a step that must wait for something
-// slow to start, however loaded the machine.
-std::unique_ptr<wxTimer> RunOnceTrue(std::function<bool()> condition, std::function<void()> action);
 
 // What the dialog hands the downloader for a folder and an address when the user has no settings file
 // of their own: the folder's '%' doubled, as the file-name template asks. Where the folder is named

@@ -16,6 +16,8 @@ STARTED = ("downloader-pid", "child-pid", "escaped-pid")
 
 
 def is_running(pid):
+    # A process that ends between the opening and the reading of its stat makes the read fail
+    # with ESRCH.
     try:
         with open(f"/proc/{pid}/stat") as stat:
             return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")

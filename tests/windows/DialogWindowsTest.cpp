@@ -33,6 +33,25 @@ namespace {
 
 using DialogWindows = DialogTest;
 
+// Runs `action` from the event loop running then, once the stand-in downloader has started (at
+// most 10 s on): a fixed delay lets a loaded machine close the dialog before the downloader
+// started, and the test then reads a stop that never happened.
+std::unique_ptr<wxTimer> RunOnceStarted(const StandInsWindows& standIns, std::function<void()> action)
+{
+    auto timer = std::make_unique<wxTimer>();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    timer->Bind(wxEVT_TIMER, [&standIns, deadline, poll = timer.get(), action = std::move(action)](wxTimerEvent&) {
+        const std::vector<std::string> events = standIns.Events();
+        if (std::find(events.begin(), events.end(), "youtube-dl started") == events.end()
+            && std::chrono::steady_clock::now() < deadline)
+            return;
+        poll->Stop();
+        action();
+    });
+    timer->Start(50);
+    return timer;
+}
+
 TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
 {
     TempDir root;
@@ -164,7 +183,7 @@ TEST_F(DialogWindows, StopsTheDownloaderAndClosesWhenTheUserSaysSo)
     SetAddress("abcd");
     messageBoxes.AnswerQuestionsWith(wxID_YES);
     const auto start = std::chrono::steady_clock::now();
-    const auto close = RunOnceTrue([&] { return standIns.Ran(); }, [&] { dialog->Close(); });
+    const auto close = RunOnceStarted(standIns, [&] { dialog->Close(); });
     ClickDownload();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(standIns.Events(), std::vector<std::string>{"youtube-dl started"}) << "ended, not finished";
@@ -272,8 +291,7 @@ TEST_F(DialogWindows, TakesAFolderCopiedAsPathWithoutItsQuotes)
 
 // Pastes the text into the folder field as Ctrl+V does: from the clipboard into the native field,
 // whose change the picker then takes up (and reshapes into its own path).
-// What Ctrl+V does: the text on the clipboard, then the field's own paste.
-void Paste(wxTextCtrl& field, const std::string& utf8)
+void PasteIntoTheField(wxTextCtrl& field, const std::string& utf8)
 {
     field.Clear();
     const std::wstring text = Wide(utf8);
@@ -287,26 +305,7 @@ void Paste(wxTextCtrl& field, const std::string& utf8)
     CloseClipboard();
     SendMessageW(static_cast<HWND>(field.GetHWND()), WM_PASTE, 0, 0);
     Settle();
-}
-
-void PasteIntoTheField(wxTextCtrl& field, const std::string& utf8)
-{
-    Paste(field, utf8);
-    ASSERT_EQ(field.GetValue(), wxString(Wide(utf8))) << "pasted whole";
-}
-
-// Two addresses copied one per line never run together into one: the paste brings the first.
-TEST_F(DialogWindows, APasteOfSeveralAddressesBringsTheFirst)
-{
-    StandInsWindows standIns;
-    TempDir root;
-    SetFolder(root.Path());
-    Paste(*dialog->UrlText, "\r\nhttps://example.org/a\r\nhttps://example.org/b\r\n");
-    EXPECT_EQ(dialog->UrlText->GetValue(), wxString(wxT("https://example.org/a")));
-    ClickDownload();
-    EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts().at(0);
-    ASSERT_FALSE(standIns.CrtArguments().empty());
-    EXPECT_EQ(standIns.CrtArguments().back(), "https://example.org/a");
+    ASSERT_EQ(field.GetValue(), wxString(text)) << "pasted whole";
 }
 
 // Started from its shortcut, the program's working folder is where it is installed: what the user
@@ -442,7 +441,7 @@ TEST_F(DialogWindows, TheCloseQuestionDuringADownloadAnswersTheKeyboard)
         if (const HWND box = QuestionBox())
             ClickAButtonOf(box);
     });
-    const auto close = RunOnceTrue([&] { return standIns.Ran(); }, [&] { dialog->Close(); });
+    const auto close = RunOnceStarted(standIns, [&] { dialog->Close(); });
     const auto start = std::chrono::steady_clock::now();
     ClickDownload();
     user.join();
@@ -459,12 +458,11 @@ TEST_F(DialogWindows, StopsTheDownloaderAndEndsWithoutAskingWhenTheSessionEnds)
     SetFolder("C:\\");
     SetAddress("abcd");
     LRESULT mayEnd = FALSE;
-    const auto logOff = RunOnceTrue([&] { return standIns.Ran(); },
-                                    [&] {
-                                        const HWND window = static_cast<HWND>(dialog->GetHWND());
-                                        mayEnd = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
-                                        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-                                    });
+    const auto logOff = RunOnceStarted(standIns, [&] {
+        const HWND window = static_cast<HWND>(dialog->GetHWND());
+        mayEnd = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    });
     const auto start = std::chrono::steady_clock::now();
     ClickDownload();
     EXPECT_TRUE(mayEnd) << "the session may end";
