@@ -20,22 +20,11 @@ import time
 
 import pyatspi
 from Xlib import X, display as xdisplay
-from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility import application_of, control, descendants, wait_for  # noqa: E402
+from accessibility import application_of, click, control, descendants, wait_for  # noqa: E402
 
 STAND_IN = "#!/bin/sh\nsleep 3\nexit 0\n"
-
-
-def click(screen, node):
-    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xtest.fake_input(screen, X.MotionNotify, x=x + width // 2, y=y + height // 2)
-    screen.sync()
-    time.sleep(0.2)
-    xtest.fake_input(screen, X.ButtonPress, 1)
-    xtest.fake_input(screen, X.ButtonRelease, 1)
-    screen.sync()
 
 
 def focus_the_window(screen, pid):

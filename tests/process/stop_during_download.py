@@ -22,23 +22,12 @@ import time
 import pyatspi
 from Xlib import X, display as xdisplay, protocol
 from Xlib.protocol import request
-from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility import application_of, control, descendants, wait_for  # noqa: E402
+from accessibility import application_of, click, control, descendants, wait_for  # noqa: E402
 from leftovers import STAND_IN, STARTED, is_running, private_folders  # noqa: E402
 
 QUESTION = "A download is running. Stop it and close Brindlewood?"
-
-
-def click(screen, node):
-    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xtest.fake_input(screen, X.MotionNotify, x=x + width // 2, y=y + height // 2)
-    screen.sync()
-    time.sleep(0.2)
-    xtest.fake_input(screen, X.ButtonPress, 1)
-    xtest.fake_input(screen, X.ButtonRelease, 1)
-    screen.sync()
 
 
 def request_close(screen, pid):

@@ -1,8 +1,10 @@
 """What the Python tests that drive the program through AT-SPI share: waiting for a condition,
-and finding the program and its controls on the accessibility bus."""
+finding the program and its controls on the accessibility bus, and clicking one."""
 import time
 
 import pyatspi
+from Xlib import X
+from Xlib.ext import xtest
 
 
 def wait_for(condition, timeout, what):
@@ -36,3 +38,14 @@ def control(node, role, name):
         if child.getRoleName() == role and child.name == name:
             return child
     return None
+
+
+# A click in the middle of the control, as the pointer makes it (XTest), on the X display `screen`.
+def click(screen, node):
+    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xtest.fake_input(screen, X.MotionNotify, x=x + width // 2, y=y + height // 2)
+    screen.sync()
+    time.sleep(0.2)
+    xtest.fake_input(screen, X.ButtonPress, 1)
+    xtest.fake_input(screen, X.ButtonRelease, 1)
+    screen.sync()
