@@ -3,9 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/Processes.h"
 
-#include "platform/DownloaderNotes.h"
-#include "platform/ErrorTail.h"
-#include "platform/FirstLine.h"
+#include "platform/KeptOutput.h"
 #include "platform/posix/Descriptors.h"
 #include "platform/posix/Paths.h"
 #include "platform/posix/SignalSafe.h"
@@ -257,19 +255,12 @@ struct RunEnd {
     int unknownBecause = 0;  // set when the end could not be learned
 };
 
-// Reads both pipes until the watchdog reports the downloader's end, keeping what FirstLine wants of
-// standard output and what ErrorTail wants of standard error, and what both say to `notes`.
-RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors, FirstLine& head, ErrorTail& tail,
-                   DownloaderNotesReader& notes)
+// Reads both pipes until the watchdog reports the downloader's end, keeping what `kept` wants of
+// them.
+RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors, KeptOutput& kept)
 {
-    auto keepHead = [&head, &notes](const char* data, std::size_t size) {
-        head.Feed(data, size);
-        notes.FeedOutput(data, size);
-    };
-    auto keepTail = [&tail, &notes](const char* data, std::size_t size) {
-        tail.Feed(data, size);
-        notes.FeedErrors(data, size);
-    };
+    auto keepHead = [&kept](const char* data, std::size_t size) { kept.FeedOutput(data, size); };
+    auto keepTail = [&kept](const char* data, std::size_t size) { kept.FeedErrors(data, size); };
     fcntl(output.Get(), F_SETFL, O_NONBLOCK);
     fcntl(errors.Get(), F_SETFL, O_NONBLOCK);
     fcntl(reportFd, F_SETFL, O_NONBLOCK);
@@ -311,7 +302,6 @@ RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors,
             Drain(errors, keepTail);
         break;
     }
-    tail.Finish();
     return end;
 }
 
@@ -358,19 +348,14 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     stop.Arm([pid] { kill(-pid, SIGKILL); });
     outcome.started = true;
 
-    FirstLine head;
-    ErrorTail tail;
-    DownloaderNotesReader notes;
-    const RunEnd end = WaitReading(watchdog->ReportFd(), output.read, errors.read, head, tail, notes);
+    KeptOutput kept;
+    const RunEnd end = WaitReading(watchdog->ReportFd(), output.read, errors.read, kept);
     stop.Disarm();
     outcome.exitedNormally = end.unknownBecause == 0 && WIFEXITED(end.status);
     outcome.exitStatus = outcome.exitedNormally ? WEXITSTATUS(end.status) : 0;
     outcome.signalNumber = end.unknownBecause == 0 && WIFSIGNALED(end.status) ? WTERMSIG(end.status) : 0;
     outcome.endUnknownBecause = end.unknownBecause;
-    outcome.lastErrorLine = tail.LastErrorLine();
-    outcome.lastStandardErrorLine = tail.LastNonBlankLine();
-    outcome.firstOutputLine = head.Line();
-    outcome.notes = notes.Finish();
+    kept.WriteInto(outcome);
     return outcome;
 }
 

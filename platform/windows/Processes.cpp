@@ -1,9 +1,7 @@
 // Running the downloader on Windows: started by full path with a command line quoted for the C
 // runtime's parser, never through cmd.exe, inside a job that ends everything it starts; its output
 // read until the process ends.
-#include "platform/DownloaderNotes.h"
-#include "platform/ErrorTail.h"
-#include "platform/FirstLine.h"
+#include "platform/KeptOutput.h"
 #include "platform/Platform.h"
 #include "platform/WindowsCommandLine.h"
 #include "platform/windows/Handle.h"
@@ -87,20 +85,12 @@ bool Drain(Handle& pipe, Sink&& sink)
     return readSome;
 }
 
-// Reads both pipes until the child has ended, keeping what FirstLine wants of standard output and
-// what ErrorTail wants of standard error, and what both say to `notes`. The end is the process's,
-// not the pipes': something it started may hold them open long after.
-DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, FirstLine& head, ErrorTail& tail,
-                  DownloaderNotesReader& notes)
+// Reads both pipes until the child has ended, keeping what `kept` wants of them. The end is the
+// process's, not the pipes': something it started may hold them open long after.
+DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, KeptOutput& kept)
 {
-    auto keepHead = [&head, &notes](const char* data, std::size_t size) {
-        head.Feed(data, size);
-        notes.FeedOutput(data, size);
-    };
-    auto keepTail = [&tail, &notes](const char* data, std::size_t size) {
-        tail.Feed(data, size);
-        notes.FeedErrors(data, size);
-    };
+    auto keepHead = [&kept](const char* data, std::size_t size) { kept.FeedOutput(data, size); };
+    auto keepTail = [&kept](const char* data, std::size_t size) { kept.FeedErrors(data, size); };
     for (;;) {
         const bool busy = Drain(output, keepHead) | Drain(errors, keepTail);
         const DWORD wait = output.IsOpen() || errors.IsOpen() ? (busy ? 0 : IdleWaitMs) : INFINITE;
@@ -109,7 +99,6 @@ DWORD WaitReading(HANDLE process, Handle& output, Handle& errors, FirstLine& hea
     }
     Drain(output, keepHead);
     Drain(errors, keepTail);
-    tail.Finish();
     DWORD exitCode = 0;
     GetExitCodeProcess(process, &exitCode);
     return exitCode;
@@ -175,17 +164,11 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
     ResumeThread(thread.Get());
     outcome.started = true;
 
-    FirstLine head;
-    ErrorTail tail;
-    DownloaderNotesReader notes;
-    outcome.exitStatus = static_cast<int>(
-        WaitReading(processHandle.Get(), output.read, errors.read, head, tail, notes));
+    KeptOutput kept;
+    outcome.exitStatus = static_cast<int>(WaitReading(processHandle.Get(), output.read, errors.read, kept));
     stop.Disarm();
     outcome.exitedNormally = true;
-    outcome.lastErrorLine = tail.LastErrorLine();
-    outcome.lastStandardErrorLine = tail.LastNonBlankLine();
-    outcome.firstOutputLine = head.Line();
-    outcome.notes = notes.Finish();
+    kept.WriteInto(outcome);
     return outcome;
 }
 
