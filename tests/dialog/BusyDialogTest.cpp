@@ -157,6 +157,8 @@ public:
     UnansweringShare& operator=(const UnansweringShare&) = delete;
 
     bool Ready() const { return FileExists(ReadyFile()); }
+    // True once a program waits on the share.
+    bool Holds() const { return FileExists(ReadyFile() + ".held"); }
     std::string Held() const { return mountPoint_.Path() + "/hang"; }
     // Ends the share: what waited for it fails now.
     void Answer()
@@ -194,11 +196,13 @@ TEST_F(BusyDialog, YesClosesTheDialogAtOnceThoughTheDownloaderCannotEndYet)
     ASSERT_NE(window, 0u);
     bool runningWhenAsked = false;
     std::chrono::steady_clock::time_point asked;
-    const auto request = RunLater(1000, [&] {
-        runningWhenAsked = IsRunning(standIns.DownloaderProcess());
-        asked = std::chrono::steady_clock::now();
-        display.RequestClose(window);
-    });
+    // Asked once the downloader waits on the share, however long it took to get there.
+    const auto request = RunOnceTrue([&] { return share.Holds(); },
+                                     [&] {
+                                         runningWhenAsked = IsRunning(standIns.DownloaderProcess());
+                                         asked = std::chrono::steady_clock::now();
+                                         display.RequestClose(window);
+                                     });
     ClickDownload();
 
     EXPECT_TRUE(runningWhenAsked);
@@ -206,7 +210,9 @@ TEST_F(BusyDialog, YesClosesTheDialogAtOnceThoughTheDownloaderCannotEndYet)
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{StopQuestion}) << "no failure box after the stop";
     const pid_t downloader = standIns.DownloaderProcess();
-    EXPECT_EQ(ProcessState(downloader), 'D') << "stopped, but held by the share where no signal reaches it";
+    // A process that takes a signal runs for a moment before the share holds it again.
+    EXPECT_TRUE(WaitUntil([&] { return ProcessState(downloader) == 'D'; }, 2000))
+        << "stopped, but held by the share where no signal reaches it";
     share.Answer();
     EXPECT_TRUE(GoneWithin(downloader, std::chrono::seconds(5))) << "ended once the share answered";
 }

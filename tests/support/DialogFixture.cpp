@@ -72,6 +72,20 @@ std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action)
     return timer;
 }
 
+std::unique_ptr<wxTimer> RunOnceTrue(std::function<bool()> condition, std::function<void()> action)
+{
+    auto timer = std::make_unique<wxTimer>();
+    timer->Bind(wxEVT_TIMER,
+                [asking = timer.get(), condition = std::move(condition), action = std::move(action)](wxTimerEvent&) {
+                    if (!condition())
+                        return;
+                    asking->Stop();
+                    action();
+                });
+    timer->Start(20);
+    return timer;
+}
+
 void DialogTest::SetUp()
 {
     dialog = new quillonDialog(nullptr, wxID_ANY);

@@ -60,6 +60,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs `action` after `ms` milliseconds from the event loop running then, a download's included,
 // unless the returned timer is gone by then.
 std::unique_ptr<wxTimer> RunLater(int ms, std::function<void()> action);
+// Runs `action` once from the event loop as soon as `condition` holds (asked every 20 ms), unless
+// the returned timer is gone by then: for a step that must wait for something slow to get where the
+// test needs it, however loaded the machine.
+std::unique_ptr<wxTimer> RunOnceTrue(std::function<bool()> condition, std::function<void()> action);
 
 // What the dialog hands the downloader for a folder and an address when the user has no settings file
 // of their own: the folder's '%' doubled, as the file-name template asks. Where the folder is named

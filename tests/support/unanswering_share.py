@@ -3,7 +3,8 @@
 MOUNTPOINT, it answers everything but the lookup of "hang", which it reads and never answers. A
 program that asks for MOUNTPOINT/hang then waits in the kernel, where not even SIGKILL ends it,
 until this process ends (SIGTERM, or after SECONDS on its own, so that nothing waits for ever),
-which unmounts the share and lets the waiting call fail. Writes READY_FILE once the share answers.
+which unmounts the share and lets the waiting call fail. Writes READY_FILE once the share answers,
+and READY_FILE.held once a program waits on it.
 Needs root.
 Usage: unanswering_share.py MOUNTPOINT READY_FILE SECONDS
 """
@@ -60,7 +61,8 @@ while True:
         with open(ready_file, "w") as ready:
             ready.write("ready\n")
     elif opcode == FUSE_LOOKUP and body.split(b"\0")[0] == b"hang":
-        pass  # read, and never answered
+        with open(ready_file + ".held", "w") as held:  # read, and never answered
+            held.write("held\n")
     elif opcode == FUSE_LOOKUP:
         reply(unique, ENOENT)
     elif opcode == FUSE_GETATTR and node == 1:

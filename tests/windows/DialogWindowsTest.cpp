@@ -38,18 +38,14 @@ using DialogWindows = DialogTest;
 // started, and the test then reads a stop that never happened.
 std::unique_ptr<wxTimer> RunOnceStarted(const StandInsWindows& standIns, std::function<void()> action)
 {
-    auto timer = std::make_unique<wxTimer>();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    timer->Bind(wxEVT_TIMER, [&standIns, deadline, poll = timer.get(), action = std::move(action)](wxTimerEvent&) {
-        const std::vector<std::string> events = standIns.Events();
-        if (std::find(events.begin(), events.end(), "youtube-dl started") == events.end()
-            && std::chrono::steady_clock::now() < deadline)
-            return;
-        poll->Stop();
-        action();
-    });
-    timer->Start(50);
-    return timer;
+    return RunOnceTrue(
+        [&standIns, deadline] {
+            const std::vector<std::string> events = standIns.Events();
+            return std::find(events.begin(), events.end(), "youtube-dl started") != events.end()
+                   || std::chrono::steady_clock::now() >= deadline;
+        },
+        std::move(action));
 }
 
 TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
