@@ -260,26 +260,35 @@ TEST_F(NothingLeftBehind, AFolderMadeForARunThatNeverStartedGoesWithTheProgram)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int made[2];
+        int made[2], end[2];
         ASSERT_EQ(pipe(made), 0);
+        ASSERT_EQ(pipe(end), 0);
         (void)std::fflush(nullptr);  // nothing written before is written again at the child's exit
         const pid_t program = fork();
         if (program == 0) {
             close(made[0]);
+            close(end[1]);
             const platform::PrivateFolder folder;
             const char status = folder.Made() ? 'y' : 'n';
             (void)!write(made[1], &status, 1);
+            // Ends only once the folder has been seen, however soon its watchdog would remove it.
+            char go = 0;
+            (void)!read(end[0], &go, 1);
             if (c.signalNumber == 0)
                 std::exit(0);  // NOLINT(concurrency-mt-unsafe): this process has one thread
             pause();
             _exit(1);
         }
         close(made[1]);
+        close(end[0]);
         char status = 0;
         ASSERT_EQ(read(made[0], &status, 1), 1);
         close(made[0]);
         ASSERT_EQ(status, 'y');
         EXPECT_FALSE(LeftInTheTemporaryFolder().empty());
+        const char go = 'g';
+        (void)!write(end[1], &go, 1);
+        close(end[1]);
         if (c.signalNumber != 0)
             kill(program, c.signalNumber);
         ASSERT_NE(WaitForEnd(program, 5s), -1);
