@@ -301,6 +301,30 @@ std::string InNamespaces(int kinds, const std::function<std::string()>& work)
     return result;
 }
 
+// Why this system lets no process make a user namespace (inside a chroot, or where the system turned
+// them off), or empty when it does.
+std::string WhyNoUserNamespace()
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const int error = unshare(CLONE_NEWUSER) == 0 ? 0 : errno;
+        (void)!write(ends[1], &error, sizeof error);
+        _exit(0);
+    }
+    close(ends[1]);
+    int error = 0;
+    const bool told = read(ends[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    if (!told)
+        return "the probe did not answer";
+    return error == 0 ? std::string() : std::strerror(error);
+}
+
 using UnusualSystems = TwoUsers;
 
 // As rootless containers and toolboxes run: a user namespace where root's folders show as the
@@ -322,9 +346,15 @@ TEST_F(UnusualSystems, TheDownloadLandsInContainersAndFromAnExecuteOnlyProgram)
         {"a PID namespace without its own /proc", CLONE_NEWUSER | CLONE_NEWPID, true},
         {"a non-dumpable process", 0, false},
     };
+    const std::string noUserNamespace = WhyNoUserNamespace();
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.namespaces && !noUserNamespace.empty()) {
+            std::printf("note: no user namespace here (%s); the case \"%s\" was left out\n", noUserNamespace.c_str(),
+                        c.name);
+            continue;
+        }
         const std::string folder = root.Path() + "/downloads " + std::to_string(++index);
         Make(folder, &user, user.Gid(), 0700);
         const std::optional<std::string> seen = AsUser(
@@ -372,6 +402,11 @@ TEST_F(UnusualSystems, WhereNoRouteToTheHeldFoldersIsSafeTheBoxSaysWhy)
     const Seen setUserId = Decoded(AsUser(user, download, true, &other));
     EXPECT_FALSE(setUserId.started);
     EXPECT_EQ(setUserId.message, startAsOrdinary);
+    if (const std::string why = WhyNoUserNamespace(); !why.empty()) {
+        std::printf("note: no user namespace here (%s); /proc is not hidden\n", why.c_str());
+        EXPECT_FALSE(standIns.DownloaderRan());
+        return;
+    }
     const Seen withoutProc = Decoded(AsUser(user, [&] {
         return InNamespaces(CLONE_NEWUSER | CLONE_NEWNS, [&] {
             if (mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
