@@ -13,6 +13,8 @@ mkdir -p "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # What Wine starts in the background holds no pipe that the caller reads to its end.
 wineboot --init </dev/null >/dev/null 2>&1
+# As in the suite's prefix (scripts/windows/wine-prefix.sh): no window manager to wait for.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
 if [[ -n "${DESKTOP_SIZE:-}" ]]; then
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
