@@ -9,5 +9,8 @@ status=0
 "$@" || status=$?
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
+# What the new server starts in the background holds no pipe of a later test, which CTest reads to
+# its end.
 wineserver -p </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1
 exit "$status"
