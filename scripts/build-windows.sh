@@ -41,6 +41,12 @@ if $toolkit_only; then
 fi
 
 build_dir="${BUILD_DIR:-build-windows}"
+# A build folder configured against a toolkit of another recipe is configured anew: its cache keeps
+# that toolkit's wx-config, and compile flags that map only that toolkit's folder to a fixed name.
+if [[ -f "$build_dir/CMakeCache.txt" ]] \
+  && ! grep -qF -- "-ffile-prefix-map=$prefix=/toolkit" "$build_dir/CMakeCache.txt"; then
+  rm -rf "$build_dir/CMakeCache.txt" "$build_dir/CMakeFiles"
+fi
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
   -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
