@@ -9,7 +9,7 @@
 # folder is taken only when it was made from this very commit in a checkout without changes (its
 # BUILT-FROM), and is built anew in a fresh clone otherwise, saying why.
 # windows reuses the toolkit in its cache folder, as every Windows build does. toolkit builds the
-# second side against a toolkit compiled anew in a cache folder of its own (about 8 minutes on 2
+# second side against a toolkit compiled anew in a cache folder of its own (about 5 minutes on 2
 # cores): that no folder a toolkit was built or installed in enters the downloads.
 # KEEP_CLONES=1 in the environment leaves the clones in place, to look into a difference.
 set -euo pipefail
