@@ -68,9 +68,8 @@ bool OnlyTheListFailed(const platform::ProcessOutcome& outcome, const wxString& 
 }
 
 // The download itself, into the folder as it was opened, never by its name again.
-void RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments,
-                        const wxString& folder, const wxString& address, platform::DownloaderStop& stop,
-                        DownloadResult& result)
+void RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments, const wxString& folder,
+                        const wxString& address, platform::DownloaderStop& stop, DownloadResult& result)
 {
     platform::PrivateFolder workingFolder;
     if (!workingFolder.Made()) {
@@ -141,7 +140,8 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
 
     const platform::DownloaderDialect& dialect = downloader.dialect;
     const ConfigurationFiles settings{FirstFileFound(platform::UserConfigurationFolders(), dialect.userSettingsNames),
-                                      FirstFileFound(platform::SystemConfigurationFolders(), dialect.systemSettingsNames)};
+                                      FirstFileFound(platform::SystemConfigurationFolders(),
+                                                     dialect.systemSettingsNames)};
     std::vector<wxString> options = ConfigurationOptions(dialect, settings);
     options.insert(options.end(), dialect.utf8OutputOptions.begin(), dialect.utf8OutputOptions.end());
     RunInPrivateFolder(downloader, options, folder, address, stop, result);
