@@ -5,6 +5,7 @@
 // platform-free and talks to the system only through this header.
 #pragma once
 
+#include "platform/DownloaderDialect.h"
 #include "platform/DownloaderNotes.h"
 #include "platform/DownloaderStop.h"
 
@@ -95,11 +96,12 @@ struct ProcessOutcome {
     DownloaderNotes notes;              // what its output said of a download that went through
 };
 
-// The downloader found on this system: its full path, and its name ("youtube-dl" or "yt-dlp"),
-// which tells how it reads its settings.
+// The downloader found on this system: its full path, its name ("youtube-dl" or "yt-dlp"), and
+// what it can do.
 struct Downloader {
     wxString path;
     wxString name;
+    DownloaderDialect dialect;
 };
 
 // Called once at start-up, on the GUI thread once the toolkit is up, before any download: sets up
@@ -122,10 +124,6 @@ wxString MissingDownloaderAdvice();
 // What a user whose downloader left a video and its sound as two files reads: how to get ffmpeg,
 // which joins them, on this system.
 wxString MissingFfmpegAdvice();
-
-// Options that make the downloader write its messages in UTF-8, which is how they are read; none
-// where it does so already.
-std::vector<wxString> DownloaderOutputOptions();
 
 // The folder as the downloader must be given it. On Windows it is made whole here as Windows makes
 // a folder: "%NAME%" of a variable that exists expanded, a relative folder and one that depends on a

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "ui/DownloadRequest.h"
+#include "ui/SettingsFiles.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -15,9 +15,8 @@
 // How a download went, and what the user may need to know about the downloader that ran.
 struct DownloadResult {
     platform::ProcessOutcome outcome;
-    wxString downloaderName;     // "youtube-dl" or "yt-dlp"; empty when neither was found
+    wxString downloaderName;     // "youtube-dl" or "yt-dlp"; empty when none was looked for or found
     std::string printedVersion;  // what it printed for --version, asked only after it failed
-    wxString folder;             // as the user gave it
     // Downloaded files that had a name the downloader reads as settings, renamed after the run.
     std::vector<RenamedSettingsFile> renamedSettingsFiles;
     std::optional<platform::LeftBehind> leftBehind{};  // what stayed of a private folder
@@ -33,11 +32,13 @@ struct DownloadResult {
 // must not go there. The folder is named, not opened: the run checks the folder it opens again.
 bool IsDownloaderSettingsFolder(const wxString& folder);
 
-// Blocks until the downloader has ended or could not be started (the folder made, opened, and refused
-// when it is one the downloader reads settings from), and after a failure until the
-// same downloader, kept to the same settings in a fresh private folder, has answered --version.
-// `folder` is absolute, or relative to this program's working folder. Safe to call from a worker
-// thread; `stop` ends the run from another.
+// Blocks until the downloader has ended or could not be started, and after a failure until the
+// same downloader, kept to the same settings in a fresh private folder, has answered --version. A
+// folder the downloaders read settings from is refused, before anything is looked for or made when
+// its name says so (comparing it opens it and its parents, which on a network share that does not
+// answer waits as long as the system waits for the share), and again once it has been made and
+// opened. `folder` is absolute, or relative to this program's working folder. Safe to call from a
+// worker thread; `stop` ends the run from another.
 DownloadResult RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop);
 
 // What the user reads after the download, or nothing after a successful one: why it failed, and a
@@ -45,11 +46,11 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
 std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today);
 
 // What the user reads about downloaded files that were renamed so that no downloader reads them as
-// settings, or nothing.
-std::optional<wxString> RenamedSettingsFilesMessage(const DownloadResult& result);
+// settings, or nothing; `folder` as the user gave it.
+std::optional<wxString> RenamedSettingsFilesMessage(const DownloadResult& result, const wxString& folder);
 
-// The folder to open after a download: the one it landed in, by its name now.
-wxString FolderLandedIn(const DownloadResult& result);
+// The folder to open after a download into `folder`: the one it landed in, by its name now.
+wxString FolderLandedIn(const DownloadResult& result, const wxString& folder);
 
 // What the user reads about a download that went through but not quite as asked, each text with the
 // kind of box it is shown in: the video and its sound left as two files, a file that was there
@@ -59,4 +60,4 @@ struct DownloadNote {
     wxString text;
     Kind kind;
 };
-std::vector<DownloadNote> DownloadNotesMessages(const DownloadResult& result);
+std::vector<DownloadNote> DownloadNotesMessages(const DownloadResult& result, const wxString& folder);

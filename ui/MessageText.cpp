@@ -1,5 +1,6 @@
 #include "ui/MessageText.h"
 
+#include "ui/Characters.h"
 #include "ui/Language.h"
 
 #include <wx/arrstr.h>
@@ -58,10 +59,8 @@ enum class Direction { Neither, LeftToRight, RightToLeft };
 // A character's code, from one character as Characters() gives it: on UTF-16, a pair made one.
 wxUniChar::value_type CodeOf(const wxString& character)
 {
-    const auto first = character[0].GetValue();
-    if (character.length() == 2 && first >= 0xD800 && first <= 0xDBFF)
-        return 0x10000 + ((first - 0xD800) << 10) + (character[1].GetValue() - 0xDC00);
-    return first;
+    std::size_t units = 1;
+    return CharacterAt(character, 0, units).GetValue();
 }
 
 }  // namespace
@@ -87,9 +86,6 @@ int Columns(wxUniChar c)
                       || (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
     return wide ? 2 : 1;
 }
-
-// Where text is UTF-16, a character outside its basic plane takes two units that stay together.
-bool IsSecondHalfOfAPair(wxUniChar c) { return c.GetValue() >= 0xDC00 && c.GetValue() <= 0xDFFF; }
 
 int Columns(const wxString& text)
 {

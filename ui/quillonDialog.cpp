@@ -4,6 +4,7 @@
 #include "ui/BusyWait.h"
 #include "ui/DownloadRequest.h"
 #include "ui/DownloadRun.h"
+#include "ui/FailureTexts.h"
 #include "ui/LayoutScale.h"
 #include "ui/ScreenText.h"
 
@@ -245,22 +246,15 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     // Shared with the work, which may outlive this call when the user closes the window meanwhile.
     struct Download {
         wxString folder, address;
-        bool settingsFolder = false;
         DownloadResult result;
         platform::DownloaderStop stop;
     };
     const auto download = std::make_shared<Download>();
     download->folder = *target;
     download->address = address;
-    // Comparing the folder with the downloader's settings folders opens it and its parents: on a
-    // network share that does not answer, that waits as long as the system waits for the share.
     const bool ended = RunWhileBusy(
         *ProgressGauge,
-        [download] {
-            download->settingsFolder = IsDownloaderSettingsFolder(download->folder);
-            if (!download->settingsFolder)
-                download->result = RunDownload(download->folder, download->address, download->stop);
-        },
+        [download] { download->result = RunDownload(download->folder, download->address, download->stop); },
         // What cannot end at once (a downloader held by a share that does not answer) is left to end
         // on its own: the window closes all the same.
         [download] {
@@ -277,12 +271,10 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
     }
     const DownloadResult& result = download->result;
     // A failed download has nothing to show in the folder, which may not even exist.
-    const std::optional<wxString> failure = download->settingsFolder
-                                                ? std::optional<wxString>(SettingsFolderText(*target))
-                                                : DownloadFailureMessage(result, wxDateTime::Today());
+    const std::optional<wxString> failure = DownloadFailureMessage(result, wxDateTime::Today());
     platform::LaunchFailure openFailure;
     const bool openFailed = !failure && OpenFolderCheckBox->IsChecked()
-                            && !platform::OpenFolder(FolderLandedIn(result), openFailure);
+                            && !platform::OpenFolder(FolderLandedIn(result, *target), openFailure);
     ShowNormalLayout();
     // The busy layout hid the button; with the focus back on it a screen reader tells the run's end,
     // and a successful one in the button's description.
@@ -298,10 +290,10 @@ void quillonDialog::OnDownloadClick(wxCommandEvent&)
         ShowError(LeftBehindText(*result.leftBehind));
     if (openFailed)
         ShowError(LaunchFailureText(openFailure));
-    if (const std::optional<wxString> renamed = RenamedSettingsFilesMessage(result))
+    if (const std::optional<wxString> renamed = RenamedSettingsFilesMessage(result, *target))
         ShowWarning(*renamed);
     if (!failure)
-        for (const DownloadNote& note : DownloadNotesMessages(result))
+        for (const DownloadNote& note : DownloadNotesMessages(result, *target))
             note.kind == DownloadNote::Kind::Warning ? ShowWarning(note.text) : ShowInformation(note.text);
 }
 

@@ -66,9 +66,6 @@ wxString MissingFfmpegAdvice()
     return _("To get them as one file, install the package ffmpeg (sudo apt install ffmpeg) and download again.");
 }
 
-// The downloader writes in the locale's encoding, UTF-8 on these systems.
-std::vector<wxString> DownloaderOutputOptions() { return {}; }
-
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
     const ProgramSearchResult found = SearchForDownloader(wxString::FromUTF8(DirectoryOfThisProgram()),
@@ -77,7 +74,8 @@ bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
         failure = {DownloaderProgramName(wxString()), NotFoundError(found)};
         return false;
     }
-    downloader = {found.path, found.name};
+    // It writes in the locale's encoding, UTF-8 on these systems: no option is needed.
+    downloader = {found.path, found.name, DialectOf(found.name)};
     return true;
 }
 

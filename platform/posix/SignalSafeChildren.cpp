@@ -287,6 +287,80 @@ pid_t StartRun(const WatchdogSetup& setup, const int (&fds)[2])
     return downloader;
 }
 
+// The run being watched: its downloader, the handle its end is noticed by, and whether it ended.
+struct WatchedRun {
+    pid_t downloader = 0;
+    int processHandle = -1;
+    bool ended = true;
+};
+
+// Starts the run the program asked for below this process, with its output into `fds`; the run
+// before, ended already or not, is ended and collected first.
+void StartDownloader(const WatchdogSetup& setup, const int (&fds)[2], WatchedRun& run)
+{
+    if (run.downloader > 0) {
+        EndEverythingBelow(run.downloader);
+        CollectChild(run.downloader);
+        if (run.processHandle >= 0)
+            close(run.processHandle);
+    }
+    run.downloader = StartRun(setup, fds);
+    run.processHandle = run.downloader > 0 ? OpenProcessHandle(run.downloader) : -1;
+    run.ended = run.downloader <= 0;
+}
+
+// Once the downloader has ended, ends everything it started and reports its end.
+void NoteTheEnd(const WatchdogSetup& setup, WatchedRun& run)
+{
+    siginfo_t info{};
+    const int waited = waitid(P_PID, static_cast<id_t>(run.downloader), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (waited == 0 && info.si_pid == run.downloader) {
+        EndEverythingBelow(run.downloader);
+        Report(setup.reportFd, WatchdogReport::Ended, WaitStatus(info));
+        run.ended = true;
+    } else if (waited < 0 && errno != EINTR) {
+        const int waitError = errno;
+        EndEverythingBelow(run.downloader);
+        Report(setup.reportFd, WatchdogReport::EndUnknown, waitError);
+        run.ended = true;
+    }
+}
+
+// Starts each run the program asks for and watches it, until the program lets go (true) or has gone
+// (false). A downloader's end is reported at once, but it is collected only once the program lets go
+// or asks for the next run: until then its process group cannot be handed to another process, so
+// the program may still end it by its number.
+bool WatchUntilReleased(const WatchdogSetup& setup, WatchedRun& run)
+{
+    for (;;) {
+        const bool running = run.downloader > 0 && !run.ended;
+        pollfd watched[2] = {{setup.lifelineFd, POLLIN, 0}, {run.processHandle, POLLIN, 0}};
+        const nfds_t watchedCount = (running && run.processHandle >= 0) ? 2 : 1;
+        // Without a process handle, look for the downloader's end now and then.
+        const int timeoutMs = (running && run.processHandle < 0) ? 50 : 1000;
+        if (poll(watched, watchedCount, timeoutMs) < 0 && errno != EINTR)
+            nanosleep(&OneMillisecond, nullptr);
+        if (running)
+            NoteTheEnd(setup, run);
+        CollectEndedChildren(run.downloader);
+        if (watched[0].revents == 0)
+            continue;
+        char command = 0;
+        int fds[2] = {-1, -1};
+        const ssize_t got = ReceiveCommand(setup.lifelineFd, command, fds);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        if (command == WatchdogRelease)
+            return true;
+        if (command == WatchdogRun)
+            StartDownloader(setup, fds, run);
+        else
+            CloseBoth(fds);
+    }
+}
+
 }  // namespace
 
 void BecomeWatchdog(const WatchdogSetup& setup)
@@ -317,63 +391,11 @@ void BecomeWatchdog(const WatchdogSetup& setup)
                  PrivateFolderNameLetters);
     }
 
-    // A downloader's end is reported at once, but it is collected only once the program lets go or
-    // asks for the next run: until then its process group cannot be handed to another process, so
-    // the program may still end it by its number.
-    pid_t downloader = 0;
-    int processHandle = -1;
-    bool ended = true;
-    bool released = false;
-    for (;;) {
-        const bool running = downloader > 0 && !ended;
-        pollfd watched[2] = {{setup.lifelineFd, POLLIN, 0}, {processHandle, POLLIN, 0}};
-        const nfds_t watchedCount = (running && processHandle >= 0) ? 2 : 1;
-        // Without a process handle, look for the downloader's end now and then.
-        const int timeoutMs = (running && processHandle < 0) ? 50 : 1000;
-        if (poll(watched, watchedCount, timeoutMs) < 0 && errno != EINTR)
-            nanosleep(&OneMillisecond, nullptr);
-        if (running) {
-            siginfo_t info{};
-            const int waited = waitid(P_PID, static_cast<id_t>(downloader), &info, WEXITED | WNOHANG | WNOWAIT);
-            if (waited == 0 && info.si_pid == downloader) {
-                EndEverythingBelow(downloader);
-                Report(setup.reportFd, WatchdogReport::Ended, WaitStatus(info));
-                ended = true;
-            } else if (waited < 0 && errno != EINTR) {
-                const int waitError = errno;
-                EndEverythingBelow(downloader);
-                Report(setup.reportFd, WatchdogReport::EndUnknown, waitError);
-                ended = true;
-            }
-        }
-        CollectEndedChildren(downloader);
-        if (watched[0].revents == 0)
-            continue;
-        char command = 0;
-        int fds[2] = {-1, -1};
-        const ssize_t got = ReceiveCommand(setup.lifelineFd, command, fds);
-        if (got < 0 && errno == EINTR)
-            continue;
-        released = got == 1 && command == WatchdogRelease;
-        if (got <= 0 || released)
-            break;
-        if (command != WatchdogRun) {
-            CloseBoth(fds);
-            continue;
-        }
-        if (downloader > 0) {
-            EndEverythingBelow(downloader);
-            CollectChild(downloader);
-            if (processHandle >= 0)
-                close(processHandle);
-        }
-        downloader = StartRun(setup, fds);
-        processHandle = downloader > 0 ? OpenProcessHandle(downloader) : -1;
-        ended = downloader <= 0;
-    }
-    if (downloader > 0) {
-        EndEverythingBelow(downloader);
-        CollectChild(downloader);
+    WatchedRun run;
+    const bool released = WatchUntilReleased(setup, run);
+    if (run.downloader > 0) {
+        EndEverythingBelow(run.downloader);
+        CollectChild(run.downloader);
     }
     if (!released && setup.folder)
         RemoveTree(setup.folder, nullptr);

@@ -87,10 +87,6 @@ wxString MissingFfmpegAdvice()
              "again and download once more; or put ffmpeg.exe into the folder that holds yt-dlp.exe.");
 }
 
-// Writing to a pipe, the downloader would use the ANSI code page, which holds few of the characters
-// a title or a reason may have.
-std::vector<wxString> DownloaderOutputOptions() { return {wxT("--encoding"), wxT("utf-8")}; }
-
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
     // Of each name, what the user put beside this program (or its installer did) wins over anything
@@ -101,7 +97,10 @@ bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
         failure = {SuccessorProgramName(ProgramSuffix), ERROR_FILE_NOT_FOUND};
         return false;
     }
-    downloader = {found.path, found.name};
+    downloader = {found.path, found.name, DialectOf(found.name)};
+    // Writing to a pipe, it would use the ANSI code page, which holds few of the characters a title
+    // or a reason may have.
+    downloader.dialect.utf8OutputOptions = {wxT("--encoding"), wxT("utf-8")};
     return true;
 }
 

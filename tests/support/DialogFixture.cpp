@@ -123,8 +123,11 @@ std::vector<std::string> ExpectedDownloaderArguments(const std::string& folder, 
         escaped += c == '%' ? std::string("%%") : std::string(1, c);
     const std::string separator(1, static_cast<char>(wxFILE_SEP_PATH));
     std::vector<std::string> arguments{"--ignore-config"};
-    for (const wxString& option : platform::DownloaderOutputOptions())
-        arguments.push_back(option.utf8_string());
+    platform::Downloader found;
+    platform::LaunchFailure notFound;
+    if (platform::FindDownloader(found, notFound))
+        for (const wxString& option : found.dialect.utf8OutputOptions)
+            arguments.push_back(option.utf8_string());
     arguments.insert(arguments.end(), {"-o", escaped + separator + "%(title)s.%(ext)s", "--", address});
     return arguments;
 }

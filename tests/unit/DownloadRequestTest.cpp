@@ -1,4 +1,8 @@
 #include "ui/DownloadRequest.h"
+#include "ui/DownloaderArguments.h"
+#include "ui/FailureTexts.h"
+#include "ui/NoteTexts.h"
+#include "ui/SettingsFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -104,15 +108,15 @@ TEST(DownloaderArguments, PassEachPartAsOneArgumentWithOptionsEndedBeforeTheAddr
     for (const ArgumentsCase& c : cases) {
         SCOPED_TRACE(std::string("folder='") + c.folder + "' address='" + c.address + "'");
         const std::vector<wxString> expected{"-o", SystemTemplate(c.expectedTemplate), "--", W(c.address)};
-        EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address), W("youtube-dl")), expected);
+        EXPECT_EQ(DownloaderArguments(W(c.folder), W(c.address), platform::DialectOf("youtube-dl")), expected);
     }
 }
 
 TEST(FileNameTemplate, LimitsTheTitleInBytesOnlyForYtDlp)
 {
-    EXPECT_EQ(FileNameTemplate(W("youtube-dl")), "%(title)s.%(ext)s");
-    EXPECT_EQ(FileNameTemplate(W("yt-dlp")), "%(title).200B.%(ext)s");
-    EXPECT_EQ(DownloaderArguments(W("/data/100%"), W("abcd"), W("yt-dlp")),
+    EXPECT_EQ(FileNameTemplate(platform::DialectOf("youtube-dl")), "%(title)s.%(ext)s");
+    EXPECT_EQ(FileNameTemplate(platform::DialectOf("yt-dlp")), "%(title).200B.%(ext)s");
+    EXPECT_EQ(DownloaderArguments(W("/data/100%"), W("abcd"), platform::DialectOf("yt-dlp")),
               (std::vector<wxString>{"-o", SystemTemplate("/data/100%%/%(title).200B.%(ext)s"), "--", "abcd"}));
 }
 
@@ -120,11 +124,11 @@ TEST(FileNameTemplate, LimitsTheTitleInBytesOnlyForYtDlp)
 // (a '%' doubled, as in every output template); youtube-dl cannot, and gets nothing.
 TEST(DownloadedFilesOptions, AskYtDlpForEachFilesFinalPath)
 {
-    EXPECT_EQ(DownloadedFilesOptions(W("yt-dlp"), W("/proc/7/fd/9/downloaded files")),
+    EXPECT_EQ(DownloadedFilesOptions(platform::DialectOf("yt-dlp"), W("/proc/7/fd/9/downloaded files")),
               (std::vector<wxString>{"--print-to-file", "after_move:filepath", "/proc/7/fd/9/downloaded files"}));
-    EXPECT_EQ(DownloadedFilesOptions(W("yt-dlp"), W("C:\\Temp 100%\\l")),
+    EXPECT_EQ(DownloadedFilesOptions(platform::DialectOf("yt-dlp"), W("C:\\Temp 100%\\l")),
               (std::vector<wxString>{"--print-to-file", "after_move:filepath", "C:\\Temp 100%%\\l"}));
-    EXPECT_TRUE(DownloadedFilesOptions(W("youtube-dl"), W("/x/l")).empty());
+    EXPECT_TRUE(DownloadedFilesOptions(platform::DialectOf("youtube-dl"), W("/x/l")).empty());
 }
 
 TEST(FilesListedIn, TakesOnlyFilesDirectlyInTheFolder)
@@ -228,16 +232,29 @@ TEST(FolderWithHome, ReadsALeadingTildeAsTheHomeFolderAndNothingElse)
     }
 }
 
-TEST(ConfigurationFileNamesOf, FollowsEachDownloadersOwnSearchOrder)
+// What each downloader can do is learned from its name once, when it is found.
+TEST(DialectOf, TellsWhatEachDownloaderCanDoAndWhereItLooksForSettings)
 {
-    const ConfigurationFileNames ytDlp = ConfigurationFileNamesOf("yt-dlp");
     const std::vector<wxString> ytDlpNames{"yt-dlp.conf", InFolder("yt-dlp", "config"),
                                            InFolder("yt-dlp", "config.txt")};
-    EXPECT_EQ(ytDlp.user, ytDlpNames);
-    EXPECT_EQ(ytDlp.system, ytDlpNames);
-    const ConfigurationFileNames youtubeDl = ConfigurationFileNamesOf("youtube-dl");
-    EXPECT_EQ(youtubeDl.user, (std::vector<wxString>{InFolder("youtube-dl", "config"), "youtube-dl.conf"}));
-    EXPECT_EQ(youtubeDl.system, std::vector<wxString>{"youtube-dl.conf"});
+    const struct {
+        const char* name;
+        bool cutsTitlesInBytes, printsFilesWritten, readsSeveralSettingsFiles;
+        std::vector<wxString> userSettingsNames, systemSettingsNames;
+    } cases[] = {
+        {"yt-dlp", true, true, true, ytDlpNames, ytDlpNames},
+        {"youtube-dl", false, false, false, {InFolder("youtube-dl", "config"), "youtube-dl.conf"}, {"youtube-dl.conf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::DownloaderDialect dialect = platform::DialectOf(c.name);
+        EXPECT_EQ(dialect.cutsTitlesInBytes, c.cutsTitlesInBytes);
+        EXPECT_EQ(dialect.printsFilesWritten, c.printsFilesWritten);
+        EXPECT_EQ(dialect.readsSeveralSettingsFiles, c.readsSeveralSettingsFiles);
+        EXPECT_EQ(dialect.userSettingsNames, c.userSettingsNames);
+        EXPECT_EQ(dialect.systemSettingsNames, c.systemSettingsNames);
+        EXPECT_TRUE(dialect.utf8OutputOptions.empty()) << "the system that finds it says";
+    }
 }
 
 TEST(ConfigurationOptions, NameOnlyTheUsersAndTheSystemsOwnFiles)
@@ -266,7 +283,7 @@ TEST(ConfigurationOptions, NameOnlyTheUsersAndTheSystemsOwnFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.downloader) + " '" + c.files.user.utf8_string() + "' '"
                      + c.files.system.utf8_string() + "'");
-        EXPECT_EQ(ConfigurationOptions(c.downloader, c.files), c.expected);
+        EXPECT_EQ(ConfigurationOptions(platform::DialectOf(c.downloader), c.files), c.expected);
     }
 }
 

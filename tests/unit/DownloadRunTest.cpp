@@ -86,6 +86,31 @@ TEST(RunDownload, RefusesAFolderThatTurnsOutToBeASettingsFolderOnceOpened)
     EXPECT_FALSE(standIns.DownloaderRan());
 }
 
+// A folder named as one the downloaders read settings from is refused before anything is looked for
+// or made: a missing one is not made, and where there is no downloader the refusal is all the user
+// reads, as where there is one.
+TEST(RunDownload, RefusesASettingsFolderByItsNameBeforeAnythingElse)
+{
+    for (const bool withDownloader : {true, false}) {
+        SCOPED_TRACE(withDownloader ? "with a downloader" : "without one");
+        StandIns::Setup setup;
+        setup.downloader = withDownloader;
+        setup.pathAfter = "";
+        StandIns standIns(setup);
+        const std::string folder = standIns.ConfigFolder() + "/youtube-dl";
+        platform::DownloaderStop stop;
+        const DownloadResult result = RunDownload(W(folder), W("abcd"), stop);
+        EXPECT_FALSE(result.outcome.started);
+        EXPECT_EQ(result.outcome.folderFailure.kind, platform::FolderFailure::Kind::SettingsFolder);
+        EXPECT_EQ(result.outcome.folderFailure.folder, W(folder));
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "not made";
+        EXPECT_FALSE(standIns.DownloaderRan());
+        EXPECT_EQ(DownloadFailureMessage(result, wxDateTime::Today()).value_or("<none>"),
+                  W("Please choose another folder: the downloader reads its settings from \"" + folder
+                    + "\", and a download there could change them."));
+    }
+}
+
 // youtube-dl cannot say which files it wrote: a settings name it wrote or replaced during the run
 // counts as its. yt-dlp says: a file it does not list is not taken for its.
 TEST(RunDownload, RenamesASettingsFileTheDownloaderWrote)
@@ -111,7 +136,7 @@ TEST(RunDownload, RenamesASettingsFileTheDownloaderWrote)
         EXPECT_EQ(FilesBelow(chosen.Path()),
                   (std::vector<std::string>{"yt-dlp (downloaded 2).conf", "yt-dlp (downloaded).conf"}));
         EXPECT_EQ(ReadWholeFile(chosen.Path() + "/yt-dlp (downloaded).conf"), "taken");
-        EXPECT_EQ(RenamedSettingsFilesMessage(result).value_or("<none>"),
+        EXPECT_EQ(RenamedSettingsFilesMessage(result, W(chosen.Path())).value_or("<none>"),
                   W("The downloaded file \"yt-dlp.conf\" in \"" + chosen.Path()
                     + "\" was renamed to \"yt-dlp (downloaded 2).conf\": yt-dlp reads a file of that name as its "
                       "settings, and would run the commands in it."));
@@ -318,18 +343,24 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
     notStarted.launchFailure = {"yt-dlp", ENOENT};
 
     EXPECT_EQ(
-        DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", "", {}}, today).value_or("<none>"),
+        DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", {}}, today).value_or("<none>"),
         "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01", "", {}}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone");
-    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "", "", {}}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone");
-    EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04", "", {}}, today).has_value());
+    EXPECT_FALSE(DownloadFailureMessage({succeeded, "yt-dlp", "2023.03.04", {}}, today).has_value());
     // No downloader was found: the system's reason, then what to install.
-    EXPECT_EQ(DownloadFailureMessage({notStarted, "", "", "", {}}, today).value_or("<none>"),
+    EXPECT_EQ(DownloadFailureMessage({notStarted, "", "", {}}, today).value_or("<none>"),
               "Execution of command 'yt-dlp' failed (error 2: No such file or directory)\n"
               "Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp "
               "(sudo apt install yt-dlp), then click Download again.");
+    // A settings folder refused by its name, before any downloader was looked for: only the refusal.
+    platform::ProcessOutcome refused;
+    refused.folderFailure = {platform::FolderFailure::Kind::SettingsFolder, "/h/.config", 0};
+    EXPECT_EQ(DownloadFailureMessage({refused, "", "", {}}, today).value_or("<none>"),
+              "Please choose another folder: the downloader reads its settings from \"/h/.config\", and a download "
+              "there could change them.");
 }
 
 // A download that went through, but not quite as asked: what the user reads, in which kind of box,
@@ -356,26 +387,29 @@ TEST(DownloadNotesMessages, TellWhatCameOfADownloadThatWentThrough)
     using Kind = DownloadNote::Kind;
     const struct {
         const char* name;
+        const char* folder;  // as the user gave it
         DownloadResult result;
         std::vector<std::pair<std::string, Kind>> notes;
         bool failed;
     } cases[] = {
-        {"plain success", {succeeded, "yt-dlp", "", "/v/old", {}}, {}, false},
-        {"unmerged", {unmerged, "yt-dlp", "", "/v/old", {}, {}, "/v/now"}, {{unmergedText, Kind::Warning}}, false},
+        {"plain success", "/v/old", {succeeded, "yt-dlp", "", {}}, {}, false},
+        {"unmerged", "/v/old", {unmerged, "yt-dlp", "", {}, {}, "/v/now"}, {{unmergedText, Kind::Warning}}, false},
         {"already there",
-         {already, "youtube-dl", "", "/v/now", {}},
+         "/v/now",
+         {already, "youtube-dl", "", {}},
          {{"The file was in \"/v/now\" already, so it was not downloaded again.", Kind::Information}},
          false},
-        {"a failure", {failedUnmerged, "yt-dlp", "", "/v/now", {}}, {}, true},
+        {"a failure", "/v/now", {failedUnmerged, "yt-dlp", "", {}}, {}, true},
         {"only the list failed, the download went through",
-         {failedUnmerged, "yt-dlp", "", "/v/old", {}, {}, "/v/now", "/run/user/1000"},
+         "/v/old",
+         {failedUnmerged, "yt-dlp", "", {}, {}, "/v/now", "/run/user/1000"},
          {{fullText, Kind::Warning}, {unmergedText, Kind::Warning}},
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::pair<std::string, Kind>> notes;
-        for (const DownloadNote& note : DownloadNotesMessages(c.result))
+        for (const DownloadNote& note : DownloadNotesMessages(c.result, c.folder))
             notes.emplace_back(note.text.utf8_string(), note.kind);
         EXPECT_EQ(notes, c.notes);
         EXPECT_EQ(DownloadFailureMessage(c.result, today).has_value(), c.failed);

@@ -7,7 +7,7 @@
 #include "support/TempDir.h"
 #include "support/TestUsers.h"
 #include "support/WxText.h"
-#include "ui/DownloadRequest.h"
+#include "ui/FailureTexts.h"
 #include "ui/DownloadRun.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The launch-failure text carries the system's own wording for its error code.
-#include "ui/DownloadRequest.h"
+#include "ui/FailureTexts.h"
 
 #include <gtest/gtest.h>
 

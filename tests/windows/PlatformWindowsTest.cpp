@@ -5,7 +5,7 @@
 #include "platform/windows/FolderLinks.h"
 #include "support/StandInsWindows.h"
 #include "support/WxText.h"
-#include "ui/DownloadRequest.h"
+#include "ui/FailureTexts.h"
 #include "ui/DownloadRun.h"
 
 #include <gtest/gtest.h>
