@@ -1,4 +1,5 @@
 #include "ui/DownloadRequest.h"
+#include "support/WxText.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace {
-
-wxString W(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // An output template written with '/' before the file name, as this system joins it.
 wxString SystemTemplate(const char* utf8)
