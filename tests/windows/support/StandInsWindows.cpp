@@ -78,6 +78,7 @@ void StandInsWindows::ExitWith(unsigned long status)
 void StandInsWindows::WriteToStandardError(const std::string& bytes) { WriteWholeFile(Folder() + "\\stderr", bytes); }
 void StandInsWindows::WriteReason(const std::string& utf8) { WriteWholeFile(Folder() + "\\stderr-text", utf8); }
 void StandInsWindows::LandFile() { WriteWholeFile(Folder() + "\\land-file", "yes"); }
+void StandInsWindows::PrintVersion(const std::string& version) { WriteWholeFile(Folder() + "\\version", version + "\n"); }
 void StandInsWindows::WriteToStandardOutput(std::size_t bytes)
 {
     WriteWholeFile(Folder() + "\\stdout-bytes", std::to_string(bytes));

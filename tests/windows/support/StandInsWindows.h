@@ -36,6 +36,8 @@ public:
     void WriteReason(const std::string& utf8);
     // The downloader writes "video.mp4" where its template leads.
     void LandFile();
+    // What it prints when asked its --version (before a "--"); by default nothing.
+    void PrintVersion(const std::string& version);
 
     // True once the stand-in has started and recorded how.
     bool Ran(const std::string& name = "youtube-dl") const;
@@ -44,7 +46,8 @@ public:
     // The same, as CommandLineToArgvW split them.
     std::vector<std::string> ShellArguments(const std::string& name = "youtube-dl") const;
     std::string RanIn(const std::string& name = "youtube-dl") const;
-    // "youtube-dl started", "youtube-dl ended", "explorer started", ... in the order they happened.
+    // "youtube-dl started", "youtube-dl ended", "youtube-dl version asked", "explorer started", ... in
+    // the order they happened.
     std::vector<std::string> Events() const;
 
 private:
