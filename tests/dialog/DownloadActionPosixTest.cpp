@@ -177,7 +177,8 @@ TEST_F(DownloadAction, ReportsAFileManagerThatCannotBeStarted)
     ClickDownload();
     EXPECT_TRUE(standIns.DownloaderRan());
     ASSERT_EQ(messageBoxes.Shown().size(), 1u) << "the download itself worked";
-    EXPECT_EQ(messageBoxes.Shown()[0].message, "Execution of command 'xdg-open' failed (error 2: No such file or directory)");
+    EXPECT_EQ(messageBoxes.Shown()[0].message,
+              "Execution of command 'xdg-open' failed (error 2: No such file or directory)");
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         std::size_t standardOutputBytes = 0;
     };
     const Case cases[] = {
-        {"error line", 1, "[generic] x\nERROR: Unsupported URL: abcd\n", "Download failed: ERROR: Unsupported URL: abcd"},
+        {"error line", 1, "[generic] x\nERROR: Unsupported URL: abcd\n",
+         "Download failed: ERROR: Unsupported URL: abcd"},
         {"lines ended by CR LF", 1, "[generic] x\r\nERROR: Unsupported URL: abcd\r\n",
          "Download failed: ERROR: Unsupported URL: abcd"},
         {"other line", 2, "usage: youtube-dl [OPTIONS] URL\n", "Download failed: usage: youtube-dl [OPTIONS] URL"},

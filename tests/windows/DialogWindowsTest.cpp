@@ -157,7 +157,7 @@ TEST_F(DialogWindows, ReportsAFolderTheFileManagerCannotOpen)
     dialog->OpenFolderCheckBox->SetValue(true);
     ClickDownload();
     EXPECT_TRUE(standIns.Ran());
-    EXPECT_FALSE(standIns.Ran("explorer"));
+    EXPECT_FALSE(standIns.ExplorerStarted());
     ASSERT_EQ(messageBoxes.Shown().size(), 1u);
     // The box breaks the long path to fit the screen; the command and the error code stay whole.
     const std::string& message = messageBoxes.Shown()[0].message;
@@ -230,8 +230,8 @@ TEST_F(DialogWindows, TakesAFolderPastedIntoItsFieldAsTheUserMeantIt)
         ClickDownload();
         EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
         EXPECT_TRUE(FileExists(c.meant + "\\video.mp4")) << standIns.CrtArguments().at(4);
-        ASSERT_TRUE(WaitUntil([&] { return standIns.Ran("explorer"); }));
-        EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{c.meant});
+        ASSERT_TRUE(WaitUntil([&] { return standIns.ExplorerStarted(); }));
+        EXPECT_EQ(standIns.ExplorerArguments(), std::vector<std::string>{c.meant});
     }
     EXPECT_EQ(FilesBelow(installed.Path()), std::vector<std::string>{}) << "nothing lands where it is installed";
 }

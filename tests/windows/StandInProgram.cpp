@@ -1,9 +1,9 @@
-// A stand-in for the downloader and the file manager in the Windows tests, copied under their names
-// into a test's folder. It records next to itself how it was started: its arguments as the C runtime
-// split them and as CommandLineToArgvW splits them, the folder it ran in, and when it started and
-// ended; asked its --version, it records only that and prints what the file "version" holds. Then it
-// does what files beside it ask: sleep, write to its output, write a reason to its
-// standard error as yt-dlp encodes it (UTF-8 when given "--encoding utf-8", else the ANSI code
+// A stand-in for the downloader in the Windows tests (and for a program named as the file manager),
+// copied under those names into a test's folder. It records next to itself how it was started: its
+// arguments as the C runtime split them and as CommandLineToArgvW splits them, the folder it ran in,
+// and when it started and ended; asked its --version, it records only that and prints what the file
+// "version" holds. Then it does what files beside it ask: sleep, write to its output, write a reason
+// to its standard error as yt-dlp encodes it (UTF-8 when given "--encoding utf-8", else the ANSI code
 // page), write a file where its "-o" template leads (with each name made as yt-dlp makes it), exit
 // with a status.
 #include <windows.h>

@@ -1,4 +1,4 @@
-// The dialog's stand-ins on Windows: copies of the stand-in program, explorer.exe among them.
+// The dialog's stand-ins on Windows: copies of the stand-in program, and the shell's own explorer.
 #include "support/StandInsWindows.h"
 #include "support/SystemStandIns.h"
 
@@ -18,7 +18,7 @@ StandInsWindows::Setup OnWindows(const SystemStandIns::Setup& setup)
 {
     StandInsWindows::Setup copies;
     if (setup.downloader)
-        copies.names = {setup.downloaderName, "explorer"};
+        copies.names = {setup.downloaderName};
     else {
         copies.names = {};
         copies.systemFoldersOnPath = false;
@@ -42,29 +42,24 @@ void SystemStandIns::WriteToStandardOutput(std::size_t bytes) { system_->standIn
 void SystemStandIns::PrintVersion(const std::string& version) { system_->standIns.PrintVersion(version); }
 
 bool SystemStandIns::DownloaderRan() const { return system_->standIns.Ran(system_->downloader); }
-std::vector<std::string> SystemStandIns::OpenerArguments() const
-{
-    return system_->standIns.CrtArguments("explorer");
-}
+std::vector<std::string> SystemStandIns::OpenerArguments() const { return system_->standIns.ExplorerArguments(); }
 
-// The stand-in records its end too, which the scripts on Linux leave out for the file manager; it
-// records its start after its arguments, as they do.
+// The dialog starts the file manager only once the download has returned: its start is the last
+// event.
 std::vector<std::string> SystemStandIns::Events() const
 {
     const std::map<std::string, std::string> words{
         {system_->downloader + " started", "downloader started"},
         {system_->downloader + " ended", "downloader ended"},
         {system_->downloader + " version asked", "version asked"},
-        {"explorer started", "opener started"},
     };
     std::vector<std::string> events;
     for (const std::string& event : system_->standIns.Events()) {
         const auto word = words.find(event);
-        if (word != words.end())
-            events.push_back(word->second);
-        else if (event != "explorer ended")
-            events.push_back(event);
+        events.push_back(word != words.end() ? word->second : event);
     }
+    if (system_->standIns.ExplorerStarted())
+        events.emplace_back("opener started");
     return events;
 }
 
