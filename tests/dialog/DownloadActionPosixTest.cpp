@@ -1,6 +1,7 @@
 // A click on Download in the real dialog, with the shell scripts that stand in for the downloader and
-// the file manager: what only Linux has (signals, descriptors, names any byte may be, the advice of its
-// packages). The cases that hold on Windows too are in DownloadActionTest.cpp.
+// the file manager: what only Linux has (the folder handed over by descriptor, signals, output in no
+// declared encoding, xdg-open, the advice of its packages). The cases that hold on Windows too are in
+// DownloadActionTest.cpp.
 #include "support/DialogFixture.h"
 #include "support/StandIns.h"
 

@@ -50,8 +50,9 @@ public:
     // happened.
     std::vector<std::string> Events() const;
 
-    // True once the shell's explorer has been started by this process since the stand-ins were put in
-    // place; it is not waited for.
+    // True while an explorer.exe that this process started after the stand-ins were put in place runs;
+    // the program does not wait for it. Wine's stays with its window; on Windows itself a second
+    // explorer.exe may hand the folder to the running shell and end within moments.
     bool ExplorerStarted() const;
     // The arguments after its program's name, as CommandLineToArgvW splits its command line.
     std::vector<std::string> ExplorerArguments() const;
