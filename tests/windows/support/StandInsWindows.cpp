@@ -183,6 +183,24 @@ bool StandInsWindows::ExplorerStarted() const
     return false;
 }
 
+bool StandInsWindows::ExplorerStartedAfterTheLastEvent() const
+{
+    WIN32_FILE_ATTRIBUTE_DATA events{};
+    const bool anyEvent = GetFileAttributesExW(Wide(Folder() + "\\events").c_str(), GetFileExInfoStandard, &events);
+    for (const DWORD explorer : ExplorersStartedHere()) {
+        if (std::find(explorersBefore_.begin(), explorersBefore_.end(), explorer) != explorersBefore_.end())
+            continue;
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, explorer);
+        FILETIME created{}, exited{}, kernel{}, user{};
+        const bool known = process && GetProcessTimes(process, &created, &exited, &kernel, &user);
+        if (process)
+            CloseHandle(process);
+        if (known)
+            return !anyEvent || CompareFileTime(&created, &events.ftLastWriteTime) >= 0;
+    }
+    return false;
+}
+
 // Read from an explorer started meanwhile, once it has its parameters (at most 5 s on).
 std::vector<std::string> StandInsWindows::ExplorerArguments() const
 {

@@ -54,6 +54,8 @@ public:
     // the program does not wait for it. Wine's stays with its window; on Windows itself a second
     // explorer.exe may hand the folder to the running shell and end within moments.
     bool ExplorerStarted() const;
+    // True when such an explorer started no earlier than the stand-ins recorded their last event.
+    bool ExplorerStartedAfterTheLastEvent() const;
     // The arguments after its program's name, as CommandLineToArgvW splits its command line.
     std::vector<std::string> ExplorerArguments() const;
 

@@ -44,8 +44,8 @@ void SystemStandIns::PrintVersion(const std::string& version) { system_->standIn
 bool SystemStandIns::DownloaderRan() const { return system_->standIns.Ran(system_->downloader); }
 std::vector<std::string> SystemStandIns::OpenerArguments() const { return system_->standIns.ExplorerArguments(); }
 
-// The dialog starts the file manager only once the download has returned: its start is the last
-// event.
+// The shell's explorer keeps no record of its own: its start is placed by the time the process began,
+// after the stand-in's last event or before them all.
 std::vector<std::string> SystemStandIns::Events() const
 {
     const std::map<std::string, std::string> words{
@@ -59,7 +59,8 @@ std::vector<std::string> SystemStandIns::Events() const
         events.push_back(word != words.end() ? word->second : event);
     }
     if (system_->standIns.ExplorerStarted())
-        events.emplace_back("opener started");
+        events.insert(system_->standIns.ExplorerStartedAfterTheLastEvent() ? events.end() : events.begin(),
+                      "opener started");
     return events;
 }
 
