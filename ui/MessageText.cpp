@@ -76,25 +76,6 @@ wxString Isolated(const wxString& text) { return Isolated(text, ChosenLayoutDire
 
 namespace {
 
-// East Asian wide and fullwidth characters take two columns in the fonts that show them.
-int Columns(wxUniChar c)
-{
-    const auto code = c.GetValue();
-    const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF && code != 0x303F)
-                      || (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF)
-                      || (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60)
-                      || (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
-    return wide ? 2 : 1;
-}
-
-int Columns(const wxString& text)
-{
-    int columns = 0;
-    for (wxUniChar c : text)
-        columns += Columns(c);
-    return columns;
-}
-
 // Where text is UTF-16, a pair of units makes one character: each piece is one character.
 std::vector<wxString> Characters(const wxString& text)
 {
@@ -209,16 +190,6 @@ void WrapParagraph(const wxString& paragraph, MeasuredWidths& widths, int maxWid
         if (FirstStrongDirection(lines[i], false) != direction)
             lines[i].Prepend(wxUniChar(direction == Direction::RightToLeft ? RightToLeftMark : LeftToRightMark));
 }
-
-}  // namespace
-
-wxString FitForMessageBox(const wxString& text)
-{
-    return FitForMessageBox(
-        text, [](const wxString& character) { return Columns(character); }, MessageLineColumns, MessageLineColumns);
-}
-
-namespace {
 
 // The lines of these paragraphs, at most `maxLines` of them; text that needs more is cut after them
 // and ends in an ellipsis.

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-// At most this many columns a line; a wide (East Asian) character takes two.
-constexpr int MessageLineColumns = 50;
 // At most this many lines.
 constexpr int MessageMaxLines = 20;
 
@@ -21,20 +19,17 @@ wxString Isolated(const wxString& text, wxLayoutDirection direction);
 // The same in the direction of the program's language (ChosenLayoutDirection).
 wxString Isolated(const wxString& text);
 
-// The text broken into lines of at most MessageLineColumns columns, at spaces where it can and
-// inside a word longer than a line; text longer than MessageMaxLines lines is cut after them and
-// ends in an ellipsis, so its start, which names the problem, stays. A closing paragraph of up to a
-// quarter of those lines (a remedy after a long reason) stays whole after the cut. A box takes each
-// line's direction from its first letter (GTK's inside an isolate too): an isolate a line break falls
-// into is closed before it and reopened after it, and a line that would not start in its paragraph's
-// direction (found as Unicode finds it, outside isolates) starts with the paragraph's mark
-// (RIGHT-TO-LEFT MARK or LEFT-TO-RIGHT MARK).
-wxString FitForMessageBox(const wxString& text);
-
 // How wide a piece of text is: a character, or a pair of UTF-16 units that make one.
 using TextWidth = std::function<int(const wxString&)>;
 
-// The same, with lines at most `maxWidth` wide as `width` measures them; a character wider than
-// a line still gets a line of its own. A first paragraph with a blank line after it is broken at
-// `headingWidth` instead: where it then takes one line, some boxes show it as a larger heading.
+// The text broken into lines at most `maxWidth` wide as `width` measures them, at spaces where it can
+// and inside a word longer than a line; a character wider than a line still gets a line of its own.
+// A first paragraph with a blank line after it is broken at `headingWidth` instead: where it then
+// takes one line, some boxes show it as a larger heading. Text longer than MessageMaxLines lines is
+// cut after them and ends in an ellipsis, so its start, which names the problem, stays. A closing
+// paragraph of up to a quarter of those lines (a remedy after a long reason) stays whole after the
+// cut. A box takes each line's direction from its first letter (GTK's inside an isolate too): an
+// isolate a line break falls into is closed before it and reopened after it, and a line that would
+// not start in its paragraph's direction (found as Unicode finds it, outside isolates) starts with
+// the paragraph's mark (RIGHT-TO-LEFT MARK or LEFT-TO-RIGHT MARK).
 wxString FitForMessageBox(const wxString& text, const TextWidth& width, int maxWidth, int headingWidth);

@@ -1,7 +1,6 @@
 // The desktop on Windows: the file manager, the program's icon, and names for screen readers.
 #include "platform/Platform.h"
 #include "platform/WindowsCommandLine.h"
-#include "platform/windows/Desktop.h"
 #include "platform/windows/Paths.h"
 #include "platform/windows/ProgramLookup.h"
 
@@ -19,21 +18,15 @@ namespace {
 
 const wxChar FileManagerName[] = wxT("explorer");
 
-wxString fileManagerForTests;
-
 // The shell's own explorer.exe in the system's Windows folder, by its full path: a folder on PATH
 // may hold any program of that name.
 wxString FileManager()
 {
-    if (!fileManagerForTests.empty())
-        return fileManagerForTests;
     const wxString windows = WindowsFolder();
     return windows.empty() ? wxString() : JoinPath(windows, wxString(FileManagerName) + ProgramSuffix);
 }
 
 }  // namespace
-
-void UseFileManagerForTests(const wxString& program) { fileManagerForTests = program; }
 
 bool OpenFolder(const wxString& folder, LaunchFailure& failure)
 {

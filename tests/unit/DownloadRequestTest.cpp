@@ -3,6 +3,7 @@
 #include "ui/FailureTexts.h"
 #include "ui/NoteTexts.h"
 #include "ui/SettingsFiles.h"
+#include "support/WxText.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace {
-
-wxString W(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // An output template written with '/' before the file name, as this system joins it.
 wxString SystemTemplate(const char* utf8)

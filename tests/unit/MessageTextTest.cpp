@@ -1,4 +1,5 @@
 #include "ui/MessageText.h"
+#include "support/ColumnFit.h"
 #include "support/Repeated.h"
 #include "support/ShownLine.h"
 
@@ -21,7 +22,7 @@ wxString Lines(const std::vector<wxString>& lines)
 const wxString Ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
 const wxString Kanji = wxString::FromUTF8("\xe6\xbc\xa2");     // a wide character
 const wxString Pair = wxString::FromUTF8("\xf0\xa0\x80\x80");  // wide, and beyond the basic plane
-constexpr int N = MessageLineColumns;
+constexpr int N = LineColumns;
 static_assert(N % 2 == 0 && N > 30, "the cases below assume an even line length over 30");
 
 TEST(FitForMessageBox, WrapsAtSpacesBreaksLongWordsAndKeepsLineBreaks)
@@ -53,21 +54,21 @@ TEST(FitForMessageBox, WrapsAtSpacesBreaksLongWordsAndKeepsLineBreaks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FitForMessageBox(c.text), c.fitted);
+        EXPECT_EQ(FitInColumns(c.text), c.fitted);
     }
 }
 
 TEST(FitForMessageBox, CutsTextLongerStillAndKeepsItsStart)
 {
     const wxString start = wxT("Download failed: ERROR: no room: ");
-    const wxString fitted = FitForMessageBox(start + Repeated(wxT("x"), 5000));
+    const wxString fitted = FitInColumns(start + Repeated(wxT("x"), 5000));
     const wxArrayString lines = wxSplit(fitted, '\n', '\0');
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(MessageMaxLines));
     EXPECT_EQ(lines[0], start.Clone().Trim());
     EXPECT_EQ(lines[1], Repeated(wxT("x"), N));
     EXPECT_EQ(lines.back(), Repeated(wxT("x"), N - 1) + Ellipsis);
 
-    const wxArrayString manyLines = wxSplit(FitForMessageBox(Repeated(wxT("line\n"), 100)), '\n', '\0');
+    const wxArrayString manyLines = wxSplit(FitInColumns(Repeated(wxT("line\n"), 100)), '\n', '\0');
     ASSERT_EQ(manyLines.size(), static_cast<std::size_t>(MessageMaxLines));
     EXPECT_EQ(manyLines.back(), wxT("line") + Ellipsis);
 }
@@ -76,8 +77,8 @@ TEST(FitForMessageBox, CutsTextLongerStillAndKeepsItsStart)
 TEST(FitForMessageBox, KeepsAClosingParagraphWholeWhenItCutsALongReason)
 {
     const wxString closing = wxT("yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
-    const wxString fitted = FitForMessageBox(wxT("Download failed: ERROR: ") + Repeated(wxT("reason "), 430) + wxT("\n")
-                                             + closing);
+    const wxString fitted = FitInColumns(wxT("Download failed: ERROR: ") + Repeated(wxT("reason "), 430) + wxT("\n")
+                                         + closing);
     const wxArrayString lines = wxSplit(fitted, '\n', '\0');
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(MessageMaxLines));
     EXPECT_TRUE(lines[0].StartsWith(wxT("Download failed: ERROR: reason")));
@@ -160,7 +161,7 @@ TEST(FitForMessageBox, KeepsEachLineInItsParagraphsDirection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const wxString fitted = FitForMessageBox(c.text);
+        const wxString fitted = FitInColumns(c.text);
         const wxArrayString lines = wxSplit(fitted, '\n', '\0');
         ASSERT_GT(lines.size(), 1u);
         for (const wxString& line : lines) {
@@ -172,12 +173,12 @@ TEST(FitForMessageBox, KeepsEachLineInItsParagraphsDirection)
     }
     // No mark is added to English text that needs none.
     const wxString english = Repeated(wxT("word "), 30);
-    EXPECT_EQ(FitForMessageBox(english).Find(LeftToRightMark), wxNOT_FOUND);
+    EXPECT_EQ(FitInColumns(english).Find(LeftToRightMark), wxNOT_FOUND);
 }
 
 // The marks and isolates take no room: a line holds as many letters as without them.
 TEST(FitForMessageBox, GivesIsolatesAndMarksNoWidth)
 {
     const wxString isolated = Isolated(Repeated(wxT("a"), N), wxLayout_RightToLeft);
-    EXPECT_EQ(FitForMessageBox(isolated), isolated);
+    EXPECT_EQ(FitInColumns(isolated), isolated);
 }

@@ -2,12 +2,11 @@
 // is split by the C runtime's documented rules, and the line stays readable where nothing needs
 // quoting. Under Wine the dialog tests check the same against the real parsers.
 #include "platform/WindowsCommandLine.h"
+#include "support/WxText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-wxString W(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Microsoft's "Parsing C++ command-line arguments": blanks separate arguments outside quotes; a run
 // of 2n backslashes before a quote gives n backslashes and the quote opens or closes; 2n+1 give n

@@ -1,6 +1,7 @@
 // The real dialog on Windows (under Wine in CI), with the stand-in program as the downloader and the
-// file manager: what the downloader receives by either parser, the input errors, the busy dialog and
-// its moving gauge, the file manager after the download, and the failure boxes.
+// file manager: what only Windows has (its folder names, its session's end, its display scales), the
+// busy dialog and its moving gauge, and the close question. The cases that hold on Linux too are in
+// tests/dialog/DownloadActionTest.cpp.
 #include "support/DialogFixture.h"
 #include "support/DialogBoxes.h"
 #include "support/StandInsWindows.h"
@@ -46,47 +47,6 @@ std::unique_ptr<wxTimer> RunOnceStarted(const StandInsWindows& standIns, std::fu
                    || std::chrono::steady_clock::now() >= deadline;
         },
         std::move(action));
-}
-
-TEST_F(DialogWindows, HandsTheFolderAndAddressToTheDownloaderUnchanged)
-{
-    TempDir root;
-    const std::string folders[] = {
-        root.MakeFolder("My Videos"),
-        root.MakeFolder("100% it's ^&; [x]"),  // Windows allows no '|' in a name
-        root.MakeFolder("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"),
-        root.Path() + "\\typed, not there",
-        root.MakeFolder("ends in a backslash") + "\\",
-    };
-    const std::string addresses[] = {
-        "abcd",
-        "a  b",
-        "-x --exec=calc.exe",
-        "https://example.org/a b?x=\"1\"&y=%PATH%^|z",
-        "C:\\trailing\\",
-        "a\\\"b \"c\"",
-        "tab\tin \xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac",
-    };
-    for (const std::string& folder : folders) {
-        for (const std::string& address : addresses) {
-            SCOPED_TRACE(folder + " | " + address);
-            StandInsWindows standIns;
-            SetFolder(folder);
-            SetAddress(address);
-            ClickDownload();
-            EXPECT_EQ(standIns.CrtArguments(), ExpectedDownloaderArguments(folder, address));
-            EXPECT_EQ(standIns.ShellArguments(), ExpectedDownloaderArguments(folder, address));
-            EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
-            EXPECT_TRUE(ShowsNormalLayout());
-        }
-    }
-}
-
-TEST_F(DialogWindows, RefusesMissingInputWithAnErrorBoxAndRunsNothing)
-{
-    StandInsWindows standIns;
-    ExpectMissingInputRefused("C:\\");
-    EXPECT_FALSE(standIns.Ran());
 }
 
 // The screen as the toolkit reads it, a pixel's red, green and blue in one number.
@@ -186,89 +146,23 @@ TEST_F(DialogWindows, StopsTheDownloaderAndClosesWhenTheUserSaysSo)
     EXPECT_TRUE(WaitUntil([&] { return !dialog->IsShown(); })) << "the dialog closed";
 }
 
-TEST_F(DialogWindows, OpensTheFolderInExplorerOnlyWhenTickedAndOnlyAfterASuccessfulDownload)
+// A folder typed but not there: the download runs, and the box names the file manager's command.
+TEST_F(DialogWindows, ReportsAFolderTheFileManagerCannotOpen)
 {
+    SetAddress("abcd");
+    StandInsWindows standIns;
     TempDir root;
-    const std::string folder = root.MakeFolder("My Videos");
-    SetFolder(folder);
-    SetAddress("abcd");
-    {
-        StandInsWindows standIns;
-        ClickDownload();
-        Settle(300);
-        EXPECT_FALSE(standIns.Ran("explorer"));
-    }
-    for (unsigned long exitStatus : {0ul, 1ul}) {
-        SCOPED_TRACE(exitStatus);
-        StandInsWindows standIns;
-        standIns.SleepMs(300);
-        standIns.ExitWith(exitStatus);
-        dialog->OpenFolderCheckBox->SetValue(true);
-        messageBoxes.Clear();
-        ClickDownload();
-        if (exitStatus == 0) {
-            ASSERT_TRUE(WaitUntil([&] {
-                const auto events = standIns.Events();
-                return !events.empty() && events.back() == "explorer ended";
-            }));
-            EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"youtube-dl started", "youtube-dl ended",
-                                                                   "explorer started", "explorer ended"}));
-            EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{folder});
-            EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
-        } else {
-            // The downloader is asked its version after the failure; the folder has nothing to show.
-            Settle(300);
-            EXPECT_EQ(standIns.Events(), (std::vector<std::string>{"youtube-dl started", "youtube-dl ended",
-                                                                   "youtube-dl started", "youtube-dl ended"}));
-            EXPECT_FALSE(standIns.Ran("explorer"));
-            EXPECT_EQ(messageBoxes.Shown().size(), 1u);
-        }
-        EXPECT_TRUE(ShowsNormalLayout());
-    }
-}
-
-TEST_F(DialogWindows, ShowsTheDownloadersReasonOrWhyNothingCouldStart)
-{
-    SetFolder("C:\\");
-    SetAddress("abcd");
-    {
-        StandInsWindows standIns;
-        standIns.ExitWith(1);
-        standIns.WriteToStandardError("[generic] x\r\nERROR: Unsupported URL: abcd\r\n");
-        ClickDownload();
-        EXPECT_EQ(messageBoxes.Texts(),
-                  std::vector<std::string>{"Error: Download failed: ERROR: Unsupported URL: abcd"});
-        EXPECT_TRUE(ShowsNormalLayout());
-    }
-    {
-        StandInsWindows::Setup nothing;
-        nothing.names = {};
-        nothing.systemFoldersOnPath = false;
-        StandInsWindows none(nothing);
-        messageBoxes.Clear();
-        ClickDownload();
-        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-        EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Execution of command 'yt-dlp.exe' failed (error 2: ", 0), 0u)
-            << messageBoxes.Shown()[0].message;
-        EXPECT_TRUE(ShowsNormalLayout());
-    }
-    {
-        StandInsWindows standIns;
-        TempDir root;
-        const std::string missing = root.Path() + "\\typed, not there";
-        SetFolder(missing);
-        dialog->OpenFolderCheckBox->SetValue(true);
-        messageBoxes.Clear();
-        ClickDownload();
-        EXPECT_TRUE(standIns.Ran());
-        EXPECT_FALSE(standIns.Ran("explorer"));
-        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-        // The box breaks the long path to fit the screen; the command and the error code stay whole.
-        const std::string& message = messageBoxes.Shown()[0].message;
-        EXPECT_EQ(message.rfind("Execution of command 'explorer C:\\", 0), 0u) << message;
-        EXPECT_NE(message.find("' failed (error 2: "), std::string::npos) << message;
-    }
+    const std::string missing = root.Path() + "\\typed, not there";
+    SetFolder(missing);
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+    EXPECT_TRUE(standIns.Ran());
+    EXPECT_FALSE(standIns.ExplorerStarted());
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    // The box breaks the long path to fit the screen; the command and the error code stay whole.
+    const std::string& message = messageBoxes.Shown()[0].message;
+    EXPECT_EQ(message.rfind("Execution of command 'explorer C:\\", 0), 0u) << message;
+    EXPECT_NE(message.find("' failed (error 2: "), std::string::npos) << message;
 }
 
 TEST_F(DialogWindows, TakesAFolderCopiedAsPathWithoutItsQuotes)
@@ -336,8 +230,8 @@ TEST_F(DialogWindows, TakesAFolderPastedIntoItsFieldAsTheUserMeantIt)
         ClickDownload();
         EXPECT_TRUE(messageBoxes.Shown().empty()) << messageBoxes.Texts()[0];
         EXPECT_TRUE(FileExists(c.meant + "\\video.mp4")) << standIns.CrtArguments().at(4);
-        ASSERT_TRUE(WaitUntil([&] { return standIns.Ran("explorer"); }));
-        EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{c.meant});
+        ASSERT_TRUE(WaitUntil([&] { return standIns.ExplorerStarted(); }));
+        EXPECT_EQ(standIns.ExplorerArguments(), std::vector<std::string>{c.meant});
     }
     EXPECT_EQ(FilesBelow(installed.Path()), std::vector<std::string>{}) << "nothing lands where it is installed";
 }

@@ -35,11 +35,11 @@ platform::ProcessOutcome RunFound(const std::vector<wxString>& arguments)
 }
 
 // The file manager is not waited for.
-bool WaitUntilRan(const StandInsWindows& standIns, const std::string& name)
+bool WaitUntilExplorerStarted(const StandInsWindows& standIns)
 {
-    for (int i = 0; i < 500 && !standIns.Ran(name); ++i)
+    for (int i = 0; i < 500 && !standIns.ExplorerStarted(); ++i)
         Sleep(10);
-    return standIns.Ran(name);
+    return standIns.ExplorerStarted();
 }
 
 TEST(RunDownloaderWindows, HandsOverEveryArgumentExactlyToBothParsers)
@@ -425,8 +425,8 @@ TEST(OpenFolderWindows, TakesARelativeFolderFromTheWorkingFolder)
     const WorkingFolder here(root.Path());
     platform::LaunchFailure failure;
     ASSERT_TRUE(platform::OpenFolder("Videos", failure));
-    ASSERT_TRUE(WaitUntilRan(standIns, "explorer"));
-    EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{root.Path() + "\\Videos"});
+    ASSERT_TRUE(WaitUntilExplorerStarted(standIns));
+    EXPECT_EQ(standIns.ExplorerArguments(), std::vector<std::string>{root.Path() + "\\Videos"});
 }
 
 TEST(OpenFolderWindows, StartsExplorerOnAnExistingFolderOnly)
@@ -436,8 +436,8 @@ TEST(OpenFolderWindows, StartsExplorerOnAnExistingFolderOnly)
     const std::string folder = root.MakeFolder("My Videos \xe6\x97\xa5\xe6\x9c\xac");
     platform::LaunchFailure failure;
     ASSERT_TRUE(platform::OpenFolder(W(folder), failure));
-    ASSERT_TRUE(WaitUntilRan(standIns, "explorer"));
-    EXPECT_EQ(standIns.ShellArguments("explorer"), std::vector<std::string>{folder});
+    ASSERT_TRUE(WaitUntilExplorerStarted(standIns));
+    EXPECT_EQ(standIns.ExplorerArguments(), std::vector<std::string>{folder});
 
     const std::string missing = root.Path() + "\\missing";
     EXPECT_FALSE(platform::OpenFolder(W(missing), failure));
@@ -501,8 +501,8 @@ TEST(RunDownloadWindows, LandsTheFileWhereTheUserMeantAndOpensThatFolder)
         EXPECT_TRUE(FileExists(c.meant + "\\video.mp4")) << standIns.CrtArguments().at(4);
         platform::LaunchFailure failure;
         ASSERT_TRUE(platform::OpenFolder(W(c.typed), failure)) << failure.command;
-        ASSERT_TRUE(WaitUntilRan(standIns, "explorer"));
-        EXPECT_EQ(standIns.CrtArguments("explorer"), std::vector<std::string>{c.meant});
+        ASSERT_TRUE(WaitUntilExplorerStarted(standIns));
+        EXPECT_EQ(standIns.ExplorerArguments(), std::vector<std::string>{c.meant});
     }
     EXPECT_FALSE(FileExists(root.Path() + "\\Videos#")) << "the downloader was given a name Windows would not make";
 }
@@ -654,9 +654,9 @@ TEST(RunDownloadWindows, RefusesAFolderAnotherUserMayChangeAndRunsNothing)
 // started by its full path, and shows the folder in a window of its own.
 TEST(OpenFolderWindows, StartsTheShellsOwnExplorerNeverOneOnPath)
 {
-    StandInsWindows::Setup onPathOnly;
-    onPathOnly.explorerIsTheFileManager = false;
-    StandInsWindows standIns(onPathOnly);
+    StandInsWindows::Setup onPath;
+    onPath.names = {"youtube-dl", "explorer"};
+    StandInsWindows standIns(onPath);
     TempDir root;
     const std::string name = "Opened by the shell " + std::to_string(GetCurrentProcessId());
     const std::string folder = root.MakeFolder(name);

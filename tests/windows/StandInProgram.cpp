@@ -1,8 +1,9 @@
-// A stand-in for the downloader and the file manager in the Windows tests, copied under their names
-// into a test's folder. It records next to itself how it was started: its arguments as the C runtime
-// split them and as CommandLineToArgvW splits them, the folder it ran in, and when it started and
-// ended. Then it does what files beside it ask: sleep, write to its output, write a reason to its
-// standard error as yt-dlp encodes it (UTF-8 when given "--encoding utf-8", else the ANSI code
+// A stand-in for the downloader in the Windows tests (and for a program named as the file manager),
+// copied under those names into a test's folder. It records next to itself how it was started: its
+// arguments as the C runtime split them and as CommandLineToArgvW splits them, the folder it ran in,
+// and when it started and ended; asked its --version, it records only that and prints what the file
+// "version" holds. Then it does what files beside it ask: sleep, write to its output, write a reason
+// to its standard error as yt-dlp encodes it (UTF-8 when given "--encoding utf-8", else the ANSI code
 // page), write a file where its "-o" template leads (with each name made as yt-dlp makes it), exit
 // with a status.
 #include <windows.h>
@@ -151,6 +152,12 @@ int wmain(int argc, wchar_t** argv)
     Name = path.substr(Here.size() + 1);
     Name = Name.substr(0, Name.rfind(L'.'));
 
+    for (int i = 1; i < argc && std::wcscmp(argv[i], L"--") != 0; ++i)
+        if (std::wcscmp(argv[i], L"--version") == 0) {
+            Write(L"events", Utf8(Name) + " version asked\n", true);
+            WriteTo(STD_OUTPUT_HANDLE, Read(L"version"));
+            return 0;
+        }
     Write(Name + L"-crt-args", Joined(argc, argv));
     int count = 0;
     if (wchar_t** parsed = CommandLineToArgvW(GetCommandLineW(), &count)) {

@@ -1,8 +1,9 @@
-// Stand-ins for the downloader and the file manager on Windows: copies of the stand-in program under
-// the names the program looks for, in a fresh folder put first on PATH; the explorer stand-in is
-// also the program the file manager is started from. Each copy records how it was started and
-// behaves as the files the test writes beside it ask. While they are in place,
-// XDG_CONFIG_HOME and APPDATA name ConfigFolder(), empty, so that the user's own settings never count.
+// Stand-ins for the downloader on Windows: copies of the stand-in program under the names the program
+// looks for, in a fresh folder put first on PATH. Each copy records how it was started and behaves as
+// the files the test writes beside it ask. The file manager is the shell's own explorer.exe, which
+// the program starts by its full path: what it was started with is read from the process itself, and
+// it is ended with the stand-ins. While they are in place, XDG_CONFIG_HOME and APPDATA name
+// ConfigFolder(), empty, so that the user's own settings never count.
 #pragma once
 
 #include "support/TempDir.h"
@@ -14,9 +15,8 @@
 class StandInsWindows {
 public:
     struct Setup {
-        std::vector<std::string> names{"youtube-dl", "explorer"};
-        bool systemFoldersOnPath = true;       // false: PATH names the stand-ins' folder only
-        bool explorerIsTheFileManager = true;  // false: it only sits on PATH, and the system's own opens
+        std::vector<std::string> names{"youtube-dl"};
+        bool systemFoldersOnPath = true;  // false: PATH names the stand-ins' folder only
     };
 
     StandInsWindows();
@@ -36,6 +36,8 @@ public:
     void WriteReason(const std::string& utf8);
     // The downloader writes "video.mp4" where its template leads.
     void LandFile();
+    // What it prints when asked its --version (before a "--"); by default nothing.
+    void PrintVersion(const std::string& version);
 
     // True once the stand-in has started and recorded how.
     bool Ran(const std::string& name = "youtube-dl") const;
@@ -44,11 +46,22 @@ public:
     // The same, as CommandLineToArgvW split them.
     std::vector<std::string> ShellArguments(const std::string& name = "youtube-dl") const;
     std::string RanIn(const std::string& name = "youtube-dl") const;
-    // "youtube-dl started", "youtube-dl ended", "explorer started", ... in the order they happened.
+    // "youtube-dl started", "youtube-dl ended", "youtube-dl version asked", ... in the order they
+    // happened.
     std::vector<std::string> Events() const;
+
+    // True while an explorer.exe that this process started after the stand-ins were put in place runs;
+    // the program does not wait for it. Wine's stays with its window; on Windows itself a second
+    // explorer.exe may hand the folder to the running shell and end within moments.
+    bool ExplorerStarted() const;
+    // True when such an explorer started no earlier than the stand-ins recorded their last event.
+    bool ExplorerStartedAfterTheLastEvent() const;
+    // The arguments after its program's name, as CommandLineToArgvW splits its command line.
+    std::vector<std::string> ExplorerArguments() const;
 
 private:
     TempDir folder_;
+    std::vector<unsigned long> explorersBefore_;
     std::vector<std::pair<const wchar_t*, std::wstring>> savedEnvironment_;
 };
 

@@ -1,0 +1,185 @@
+// A click on Download in the real dialog, with the shell scripts that stand in for the downloader and
+// the file manager: what only Linux has (the folder handed over by descriptor, signals, output in no
+// declared encoding, xdg-open, the advice of its packages). The cases that hold on Windows too are in
+// DownloadActionTest.cpp.
+#include "support/DialogFixture.h"
+#include "support/StandIns.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/filepicker.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+using DownloadAction = DialogTest;
+
+bool OpenerStarted(const StandIns& standIns)
+{
+    const auto events = standIns.Events();
+    return std::find(events.begin(), events.end(), "opener started") != events.end();
+}
+
+TEST_F(DownloadAction, TakesAFolderTypedIntoThePickersField)
+{
+    StandIns standIns;
+    TempDir root;
+    const std::string typed = root.Path() + "/typed/";
+    dialog->FolderPicker->GetTextCtrl()->SetValue(wxString::FromUTF8(typed));
+    SetAddress("abcd");
+    ClickDownload();
+    EXPECT_EQ(standIns.DownloaderArguments().size(), 5u);
+    EXPECT_EQ(standIns.TemplateFolder(), root.Path() + "/typed");
+}
+
+TEST_F(DownloadAction, HandsARelativeFolderOverByDescriptorSoItIsNeverReadAsATemplatePrefix)
+{
+    StandIns standIns;
+    TempDir root;
+    WorkingFolder inRoot(root.Path());
+    SetFolder("subtitle:x");  // would otherwise read as a template prefix
+    SetAddress("abcd");
+    ClickDownload();
+    ExpectDownloaderGot(standIns, root.Path() + "/subtitle:x", "abcd");
+    EXPECT_EQ(standIns.DownloaderFolderListing(), (std::vector<std::string>{"700"}))
+        << "no link left in the private folder";
+}
+
+// The folder renamed while the file was being downloaded: the file lands in it, as renamed, and that
+// is the folder opened, not a folder of the old name (missing, or made anew and empty).
+TEST_F(DownloadAction, OpensTheFolderAsItIsNamedNowWhenItWasRenamedDuringTheDownload)
+{
+    TempDir root;
+    const std::string folder = root.MakeFolder("Videos");
+    StandIns standIns;
+    standIns.RenameTheTemplatesFolderTo("Videos renamed");
+    standIns.WriteFileThroughTheTemplate("clip.mp4");
+    SetFolder(folder);
+    SetAddress("abcd");
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+
+    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(ReadWholeFile(root.Path() + "/Videos renamed/clip.mp4"), "landed");
+    ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); }));
+    EXPECT_EQ(standIns.OpenerArguments(), std::vector<std::string>{root.Path() + "/Videos renamed"});
+    EXPECT_FALSE(FileExists(folder)) << "no folder of the old name made";
+}
+
+// A download that went through, but not quite as asked: the user reads what came of it, and the
+// folder is opened all the same. The downloader's wordings differ between its versions.
+TEST_F(DownloadAction, SaysWhatCameOfADownloadThatWentThroughAndStillOpensTheFolder)
+{
+    const std::string unmerged = "The video and its sound were downloaded into \"" + downloads.Path()
+                                 + "\" as two separate files: ffmpeg, which joins them, is not installed. To get "
+                                   "them as one file, install the package ffmpeg (sudo apt install ffmpeg) and "
+                                   "download again.";
+    const std::string already = "The file was in \"" + downloads.Path() + "\" already, so it was not downloaded again.";
+    struct Case {
+        const char* name;
+        const char* standardOutput;
+        const char* standardError;
+        std::vector<std::string> boxes;
+        long icon;
+    };
+    const Case cases[] = {
+        {"yt-dlp without ffmpeg",
+         "[download] Destination: /tmp/m.f0.mp4\n",
+         "WARNING: You have requested merging of multiple formats but ffmpeg is not installed. The formats won't be "
+         "merged\n",
+         {"Brindlewood: " + unmerged},
+         wxICON_WARNING},
+        {"youtube-dl without ffmpeg",
+         "",
+         "WARNING: You have requested multiple formats but ffmpeg or avconv are not installed. The formats won't be "
+         "merged.\n",
+         {"Brindlewood: " + unmerged},
+         wxICON_WARNING},
+        {"already there",
+         "[download] /tmp/m.mp4 has already been downloaded\n",
+         "",
+         {"Brindlewood: " + already},
+         wxICON_INFORMATION},
+        {"already there and merged",
+         "[download] /tmp/m.mkv has already been downloaded and merged\r\n",
+         "",
+         {"Brindlewood: " + already},
+         wxICON_INFORMATION},
+        {"a title that only says so",
+         "[download] Destination: /tmp/has already been downloaded.mp4\n",
+         "WARNING: merged\n",
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIns standIns;
+        standIns.WriteToStandardOutput(c.standardOutput);
+        standIns.WriteToStandardError(c.standardError);
+        SetFolder(downloads.Path());
+        SetAddress("abcd");
+        dialog->OpenFolderCheckBox->SetValue(true);
+        messageBoxes.Clear();
+        ClickDownload();
+        EXPECT_EQ(messageBoxes.Texts(), c.boxes);
+        if (!messageBoxes.Shown().empty()) {
+            EXPECT_EQ(messageBoxes.Shown()[0].style & (wxICON_WARNING | wxICON_INFORMATION), c.icon);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); })) << "the folder is opened all the same";
+    }
+}
+
+// A downloader's end only Linux has, and output in no encoding it declared, read as Latin-1.
+TEST_F(DownloadAction, ShowsTheReasonOfADownloaderASignalStoppedOrThatWroteLatin1)
+{
+    struct Case {
+        const char* name;
+        int exitStatus;
+        int signalNumber;
+        const char* standardError;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"killed", 0, SIGKILL, "", "Download failed: the downloader was stopped by signal 9"},
+        {"Latin-1", 1, 0, "ERROR: caf\xe9\n", "Download failed: ERROR: caf\xc3\xa9"},
+    };
+    SetFolder(downloads.Path());
+    SetAddress("abcd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIns standIns;
+        standIns.ExitWith(c.exitStatus);
+        standIns.WriteToStandardError(c.standardError);
+        if (c.signalNumber)
+            standIns.KillItselfWith(c.signalNumber);
+        messageBoxes.Clear();
+        ClickDownload();
+        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+        EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
+        EXPECT_TRUE(ShowsNormalLayout());
+    }
+}
+
+TEST_F(DownloadAction, ReportsAFileManagerThatCannotBeStarted)
+{
+    SetFolder(downloads.Path());
+    SetAddress("abcd");
+    StandIns::Setup noOpener;
+    noOpener.opener = false;
+    noOpener.pathAfter = "";
+    StandIns standIns(noOpener);
+    dialog->OpenFolderCheckBox->SetValue(true);
+    ClickDownload();
+    EXPECT_TRUE(standIns.DownloaderRan());
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u) << "the download itself worked";
+    EXPECT_EQ(messageBoxes.Shown()[0].message,
+              "Execution of command 'xdg-open' failed (error 2: No such file or directory)");
+}
+
+}  // namespace
