@@ -12,6 +12,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,9 +185,9 @@ private:
     wxString path_;
     wxString within_;
     FolderFailure failure_;
-    int cleanupSlot_ = -1;
-    std::string madeAt_;  // on Linux: the folder's own name, as bytes, for its removal
-    int handle_ = -1;     // on Linux: the descriptor held on it
+    // What only one system keeps of the folder, defined in that system's PrivateFolder.cpp.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // The folder a download lands in, made as the downloader would make it (every missing part, links
@@ -196,8 +197,8 @@ class DownloadFolder {
 public:
     // `folder` is absolute, or relative to this program's working folder, which is then taken by its
     // own name (that need not be valid text). On Windows a folder whose path the downloader would
-    // read as syntax is reached through a junction inside `privateFolder`.
-    DownloadFolder(const wxString& folder, const PrivateFolder& privateFolder);
+    // read as syntax is reached through a junction inside a PrivateFolder of this object's own.
+    explicit DownloadFolder(const wxString& folder);
     ~DownloadFolder();
     DownloadFolder(const DownloadFolder&) = delete;
     DownloadFolder& operator=(const DownloadFolder&) = delete;
@@ -227,10 +228,11 @@ public:
     int Rename(const wxString& from, const wxString& to) const;
 
 private:
-    wxString folder_;  // on Windows: the whole folder
     wxString templateFolder_;
     int error_ = 0;
-    int handle_ = -1;  // on Linux: the descriptor held on the folder
+    // What only one system keeps of the folder, defined in that system's DownloadFolder.cpp.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Starts the downloader with these arguments (the program itself not included) inside

@@ -126,7 +126,7 @@ platform::ProcessOutcome RunInPrivateFolder(const platform::Downloader& download
     platform::PrivateFolder workingFolder;
     if (!workingFolder.Made())
         return NotStarted(workingFolder.Failure());
-    const platform::DownloadFolder held(folder, workingFolder);
+    const platform::DownloadFolder held(folder);
     if (held.Error())
         return NotStarted({platform::FolderFailure::Kind::DownloadFolder, folder, held.Error()});
     if (held.IsOneOf(SettingsFolders()))

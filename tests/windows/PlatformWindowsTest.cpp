@@ -315,14 +315,15 @@ TEST(RunDownloaderWindows, PrefersTheDownloaderBesideTheProgramToAnyOnPath)
 
 // The downloader expands $NAME and ${NAME} in its template on Windows too (and %NAME%, which the
 // doubled '%' keeps literal); a folder with a '$' is reached through a junction, or a symbolic link
-// for a share. A link is used only once it leads to the folder: Wine 8 makes no junction and
+// for a share, in a private folder beside the one the downloader runs in, removed with the link
+// after the run. A link is used only once it leads to the folder: Wine 8 makes no junction and
 // reports success for a symbolic link it does not make, and real Windows refuses a symbolic link
 // without a privilege. Either way the file lands in the folder chosen, or nothing runs.
 TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere)
 {
     for (const bool symbolicOnly : {false, true}) {
         SCOPED_TRACE(symbolicOnly ? "symbolic link" : "junction");
-        platform::UseSymbolicLinksOnly(symbolicOnly);
+        platform::native::UseSymbolicLinksOnly(symbolicOnly);
         StandInsWindows standIns;
         standIns.LandFile();
         TempDir root;
@@ -330,14 +331,21 @@ TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere
         const std::string chosen = parent + "\\sub";
         platform::DownloaderStop stop;
         const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop).outcome;
-        platform::UseSymbolicLinksOnly(false);
+        platform::native::UseSymbolicLinksOnly(false);
         if (outcome.started)
             EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
         else
             EXPECT_FALSE(FileExists(parent)) << "nothing is left of a folder made for a download that never ran";
         if (outcome.started) {
             const std::string ranIn = standIns.RanIn();
-            EXPECT_EQ(standIns.CrtArguments().at(4), ranIn + "\\folder\\%(title)s.%(ext)s");
+            const std::string templateArgument = standIns.CrtArguments().at(4);
+            const std::string throughLink = "\\folder\\%(title)s.%(ext)s";
+            ASSERT_GT(templateArgument.size(), throughLink.size()) << templateArgument;
+            const std::string linkFolder = templateArgument.substr(0, templateArgument.size() - throughLink.size());
+            EXPECT_EQ(templateArgument.substr(linkFolder.size()), throughLink);
+            EXPECT_EQ(linkFolder.substr(0, linkFolder.rfind('\\')), ranIn.substr(0, ranIn.rfind('\\')));
+            EXPECT_NE(linkFolder, ranIn);
+            EXPECT_FALSE(FileExists(linkFolder)) << "removed with the link";
             EXPECT_TRUE(FileExists(chosen + "\\video.mp4")) << "written through the link";
         } else {
             EXPECT_FALSE(standIns.Ran()) << "nothing runs without a link that leads there";
@@ -375,7 +383,7 @@ TEST(SameFolderWindows, FoldsNamesAsTheSystemDoesAndFollowsJunctions)
         {real + "\\yt-dlp", real + "\\youtube-dl", false},
     };
     const std::string junction = root.Path() + "\\junction";
-    if (const DWORD error = platform::MakeFolderLink(W(junction), W(real))) {
+    if (const DWORD error = platform::native::MakeFolderLink(W(junction), W(real))) {
         std::printf("note: no junction here (error %lu); the junction cases were left out\n", error);
     } else {
         cases.push_back({real, junction, true});

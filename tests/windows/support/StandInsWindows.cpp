@@ -1,6 +1,6 @@
 #include "support/StandInsWindows.h"
 
-#include "platform/windows/Desktop.h"
+#include "platform/windows/FileManager.h"
 
 #include <windows.h>
 
@@ -59,13 +59,13 @@ StandInsWindows::StandInsWindows(const Setup& setup)
     SetEnvironmentVariableW(L"APPDATA", Wide(ConfigFolder()).c_str());
     const bool hasExplorer = std::find(setup.names.begin(), setup.names.end(), "explorer") != setup.names.end();
     if (hasExplorer && setup.explorerIsTheFileManager)
-        platform::UseFileManagerForTests(wxString::FromUTF8(Folder() + "\\explorer.exe"));
+        platform::native::UseFileManagerForTests(wxString::FromUTF8(Folder() + "\\explorer.exe"));
 }
 
 // A variable that was not set is removed again.
 StandInsWindows::~StandInsWindows()
 {
-    platform::UseFileManagerForTests(wxString());
+    platform::native::UseFileManagerForTests(wxString());
     for (const auto& [variable, value] : savedEnvironment_)
         SetEnvironmentVariableW(variable, value.empty() ? nullptr : value.c_str());
 }

@@ -3,9 +3,9 @@
 
 #include <wx/string.h>
 
-namespace platform {
+namespace platform::native {
 
 // The program OpenFolder starts in place of the system's explorer.exe; empty for the system's own.
 void UseFileManagerForTests(const wxString& program);
 
-}  // namespace platform
+}  // namespace platform::native
