@@ -313,6 +313,24 @@ TEST(RunDownloaderWindows, PrefersTheDownloaderBesideTheProgramToAnyOnPath)
     }
 }
 
+// The names of the program's private folders in the user's temporary folder, in order.
+std::vector<std::string> PrivateFoldersInTemp()
+{
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((std::wstring(temporary, length) + L"brindlewood-*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(wxString(entry.cFileName).utf8_string());
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The downloader expands $NAME and ${NAME} in its template on Windows too (and %NAME%, which the
 // doubled '%' keeps literal); a folder with a '$' is reached through a junction, or a symbolic link
 // for a share, in a private folder beside the one the downloader runs in, removed with the link
@@ -329,9 +347,11 @@ TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere
         TempDir root;
         const std::string parent = root.Path() + "\\$HOME ${PATH} media$";
         const std::string chosen = parent + "\\sub";
+        const std::vector<std::string> privateFolders = PrivateFoldersInTemp();
         platform::DownloaderStop stop;
         const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop).outcome;
         platform::native::UseSymbolicLinksOnly(false);
+        EXPECT_EQ(PrivateFoldersInTemp(), privateFolders) << "the link's private folder goes, as the run's does";
         if (outcome.started)
             EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
         else
@@ -345,7 +365,6 @@ TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere
             EXPECT_EQ(templateArgument.substr(linkFolder.size()), throughLink);
             EXPECT_EQ(linkFolder.substr(0, linkFolder.rfind('\\')), ranIn.substr(0, ranIn.rfind('\\')));
             EXPECT_NE(linkFolder, ranIn);
-            EXPECT_FALSE(FileExists(linkFolder)) << "removed with the link";
             EXPECT_TRUE(FileExists(chosen + "\\video.mp4")) << "written through the link";
         } else {
             EXPECT_FALSE(standIns.Ran()) << "nothing runs without a link that leads there";
