@@ -2,7 +2,10 @@
 // started, where the downloader's own settings live, how a folder and a file name are joined,
 // where the program's icon comes from, what screen readers learn of the window and its boxes, and how the
 // system's own texts and dialogs follow the program's language. Everything else in the program is
-// platform-free and talks to the system only through this header.
+// platform-free and talks to the system only through this header. Each system implements it in
+// its own folder, platform/posix/ or platform/windows/, a concern in a file of the same name on
+// both, and keeps there what only it needs: its helpers, in namespace platform::native, and the
+// state of the classes below.
 #pragma once
 
 #include "platform/DownloaderNotes.h"
