@@ -2,7 +2,10 @@
 // started, where the downloader's own settings live, how a folder and a file name are joined,
 // where the program's icon comes from, what screen readers learn of the window and its boxes, and how the
 // system's own texts and dialogs follow the program's language. Everything else in the program is
-// platform-free and talks to the system only through this header.
+// platform-free and talks to the system only through this header. Each system implements it in
+// its own folder, platform/posix/ or platform/windows/, a concern in a file of the same name on
+// both, and keeps there what only it needs: its helpers, in namespace platform::native, and the
+// state of the classes below.
 #pragma once
 
 #include "platform/DownloaderDialect.h"
@@ -13,6 +16,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,9 +186,9 @@ private:
     wxString path_;
     wxString within_;
     FolderFailure failure_;
-    int cleanupSlot_ = -1;
-    std::string madeAt_;  // on Linux: the folder's own name, as bytes, for its removal
-    int handle_ = -1;     // on Linux: the descriptor held on it
+    // What only one system keeps of the folder, defined in that system's PrivateFolder.cpp.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // The folder a download lands in, made as the downloader would make it (every missing part, links
@@ -194,8 +198,8 @@ class DownloadFolder {
 public:
     // `folder` is absolute, or relative to this program's working folder, which is then taken by its
     // own name (that need not be valid text). On Windows a folder whose path the downloader would
-    // read as syntax is reached through a junction inside `privateFolder`.
-    DownloadFolder(const wxString& folder, const PrivateFolder& privateFolder);
+    // read as syntax is reached through a junction inside a PrivateFolder of this object's own.
+    explicit DownloadFolder(const wxString& folder);
     ~DownloadFolder();
     DownloadFolder(const DownloadFolder&) = delete;
     DownloadFolder& operator=(const DownloadFolder&) = delete;
@@ -225,10 +229,11 @@ public:
     int Rename(const wxString& from, const wxString& to) const;
 
 private:
-    wxString folder_;  // on Windows: the whole folder
     wxString templateFolder_;
     int error_ = 0;
-    int handle_ = -1;  // on Linux: the descriptor held on the folder
+    // What only one system keeps of the folder, defined in that system's DownloadFolder.cpp.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Starts the downloader with these arguments (the program itself not included) inside

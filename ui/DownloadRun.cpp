@@ -76,7 +76,7 @@ void RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxSt
         result.outcome = NotStarted(workingFolder.Failure());
         return;
     }
-    const platform::DownloadFolder held(folder, workingFolder);
+    const platform::DownloadFolder held(folder);
     using Kind = platform::FolderFailure::Kind;
     if (held.Error()) {
         result.outcome = NotStarted({Kind::DownloadFolder, folder, held.Error()});

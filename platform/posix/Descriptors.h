@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace platform::posix {
+namespace platform::native {
 
 class FileDescriptor {
 public:
@@ -50,4 +50,4 @@ struct Pipe {
     }
 };
 
-}  // namespace platform::posix
+}  // namespace platform::native

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Utf8Text.h"
+#include "platform/posix/Descriptors.h"
 #include "platform/posix/FolderRights.h"
 #include "platform/posix/Paths.h"
 
@@ -15,9 +16,13 @@
 
 namespace platform {
 
-using namespace posix;
+using namespace native;
 
-DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder&)
+struct DownloadFolder::State {
+    FileDescriptor handle;  // held on the folder for the run
+};
+
+DownloadFolder::DownloadFolder(const wxString& folder) : state_(std::make_unique<State>())
 {
     std::string path;
     error_ = AbsolutePath(folder, path);
@@ -26,34 +31,32 @@ DownloadFolder::DownloadFolder(const wxString& folder, const PrivateFolder&)
     if (error_ == 0) {
         // A handle that needs no right to read: a drop box (1733) or a folder of the user's that they
         // may write but not list is as good a place to download to as any.
-        handle_ = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (handle_ < 0)
+        state_->handle.Reset(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!state_->handle.IsOpen())
             error_ = errno;
     }
     // The downloader and the programs it starts resolve this path to the folder opened here, however
     // its name changes meanwhile; other users may not follow it. Without /proc it leads nowhere.
     if (error_ == 0) {
-        templateFolder_ = DescriptorPath(handle_);
+        const int handle = state_->handle.Get();
+        templateFolder_ = DescriptorPath(handle);
         struct stat opened {};
         struct stat reached {};
-        if (fstat(handle_, &opened) != 0 || stat(ToBytes(templateFolder_).c_str(), &reached) != 0)
+        if (fstat(handle, &opened) != 0 || stat(ToBytes(templateFolder_).c_str(), &reached) != 0)
             error_ = errno;
         else if (opened.st_dev != reached.st_dev || opened.st_ino != reached.st_ino)
             error_ = ENOENT;
     }
 }
 
-DownloadFolder::~DownloadFolder()
-{
-    if (handle_ >= 0)
-        close(handle_);
-}
+DownloadFolder::~DownloadFolder() = default;
 
 // Read from the folder opened, not from its name, which may lead elsewhere by now.
 FolderChangers DownloadFolder::Changers() const
 {
+    const int handle = state_->handle.Get();
     struct stat info {};
-    if (handle_ < 0 || fstat(handle_, &info) != 0)
+    if (handle < 0 || fstat(handle, &info) != 0)
         return {true, false};
     const bool others = OthersMayChange(info, HasAccessList(ToBytes(templateFolder_)));
     return {others, others && LinksProtectedIn(info, LinkProtectionOfThisSystem())};
@@ -61,8 +64,9 @@ FolderChangers DownloadFolder::Changers() const
 
 bool DownloadFolder::IsOneOf(const std::vector<wxString>& folders) const
 {
+    const int handle = state_->handle.Get();
     struct stat opened {};
-    if (handle_ < 0 || fstat(handle_, &opened) != 0)
+    if (handle < 0 || fstat(handle, &opened) != 0)
         return false;
     for (const wxString& folder : folders) {
         struct stat other {};
@@ -83,11 +87,12 @@ wxString DownloadFolder::Name() const
 // " (deleted)", which only its count of links tells apart from a name that ends so.
 wxString DownloadFolder::Path() const
 {
+    const int handle = state_->handle.Get();
     struct stat info {};
-    if (handle_ < 0 || fstat(handle_, &info) != 0 || info.st_nlink == 0)
+    if (handle < 0 || fstat(handle, &info) != 0 || info.st_nlink == 0)
         return wxString();
     char path[PATH_MAX];
-    const std::string link = "/proc/self/fd/" + std::to_string(handle_);
+    const std::string link = "/proc/self/fd/" + std::to_string(handle);
     const ssize_t length = readlink(link.c_str(), path, sizeof path);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path || path[0] != '/')
         return wxString();
@@ -96,8 +101,9 @@ wxString DownloadFolder::Path() const
 
 wxString DownloadFolder::Identity(const wxString& name) const
 {
+    const int handle = state_->handle.Get();
     struct stat info {};
-    if (handle_ < 0 || fstatat(handle_, ToBytes(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (handle < 0 || fstatat(handle, ToBytes(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return wxString();
     return wxString::Format(wxT("%llu:%llu:%lld:%lld.%09ld"), static_cast<unsigned long long>(info.st_dev),
                             static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
@@ -106,15 +112,16 @@ wxString DownloadFolder::Identity(const wxString& name) const
 
 int DownloadFolder::Rename(const wxString& from, const wxString& to) const
 {
+    const int handle = state_->handle.Get();
     const std::string source = ToBytes(from), target = ToBytes(to);
-    if (renameat2(handle_, source.c_str(), handle_, target.c_str(), RENAME_NOREPLACE) == 0)
+    if (renameat2(handle, source.c_str(), handle, target.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // A file system that cannot rename without replacing: a second name first, which never replaces.
-    if (linkat(handle_, source.c_str(), handle_, target.c_str(), 0) != 0)
+    if (linkat(handle, source.c_str(), handle, target.c_str(), 0) != 0)
         return errno;
-    return unlinkat(handle_, source.c_str(), 0) == 0 ? 0 : errno;
+    return unlinkat(handle, source.c_str(), 0) == 0 ? 0 : errno;
 }
 
 }  // namespace platform

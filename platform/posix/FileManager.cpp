@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-using namespace posix;
+using namespace native;
 
 const char FileManagerOpenerName[] = "xdg-open";
 
@@ -65,7 +65,7 @@ private:
 
 bool OpenFolder(const wxString& folder, LaunchFailure& failure)
 {
-    const ProgramSearchResult opener = SearchFolders(SearchPathDirectories(), FileManagerOpenerName, wxString(),
+    const ProgramSearchResult opener = SearchFolders(SearchPathFolders(), FileManagerOpenerName, wxString(),
                                                      PathSeparator, Probe);
     if (opener.path.empty()) {
         failure = {FileManagerOpenerName, NotFoundError(opener)};

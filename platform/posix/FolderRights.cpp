@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform::posix {
+namespace platform::native {
 
 namespace {
 
@@ -118,4 +118,4 @@ bool LinksProtectedIn(const struct stat& info, const LinkProtection& protection)
     return stickyForEverybody && TrustedOwner(info.st_uid) && protection.symbolicLinks && protection.hardLinks;
 }
 
-}  // namespace platform::posix
+}  // namespace platform::native

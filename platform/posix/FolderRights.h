@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace platform::posix {
+namespace platform::native {
 
 // True for the user and for root. In a user namespace that does not map the overflow user (as
 // rootless containers run), an owner from outside shows as that user: nobody inside can act as
@@ -38,4 +38,4 @@ LinkProtection LinkProtectionOfThisSystem();
 // trusted (the owner's links are followed) and the kernel protects both kinds of link.
 bool LinksProtectedIn(const struct stat& info, const LinkProtection& protection);
 
-}  // namespace platform::posix
+}  // namespace platform::native

@@ -38,6 +38,8 @@ bool IsSet(const char* value) { return value && *value; }
 
 }  // namespace
 
+namespace native {
+
 std::vector<wxString> GettextLanguageOrder(const char* lcAll, const char* lcMessages, const char* lang,
                                            const char* language)
 {
@@ -55,11 +57,13 @@ std::vector<wxString> GettextLanguageOrder(const char* lcAll, const char* lcMess
     return order;
 }
 
+}  // namespace native
+
 std::vector<wxString> PreferredLanguages()
 {
     // NOLINTBEGIN(concurrency-mt-unsafe): read once at start-up, before any thread of the program's
-    return GettextLanguageOrder(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
-                                std::getenv("LANGUAGE"));
+    return native::GettextLanguageOrder(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
+                                        std::getenv("LANGUAGE"));
     // NOLINTEND(concurrency-mt-unsafe)
 }
 

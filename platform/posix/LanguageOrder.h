@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::native {
 
 // The messages locale is LC_ALL's, else LC_MESSAGES', else LANG's (the first that is set and not
 // empty). Where it is "C" or "POSIX" (exactly: "C.UTF-8" is not, and glibc reads LANGUAGE under it)
@@ -15,4 +15,4 @@ namespace platform {
 std::vector<wxString> GettextLanguageOrder(const char* lcAll, const char* lcMessages, const char* lang,
                                            const char* language);
 
-}  // namespace platform
+}  // namespace platform::native

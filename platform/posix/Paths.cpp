@@ -18,7 +18,7 @@ namespace platform {
 
 const wxChar PathSeparator = wxT('/');
 
-namespace posix {
+namespace native {
 
 std::string ToBytes(const wxString& text) { return std::string(text.utf8_str()); }
 
@@ -130,9 +130,9 @@ std::string ResolvedPath(const std::string& absolute)
 
 }  // namespace
 
-}  // namespace posix
+}  // namespace native
 
-using namespace posix;
+using namespace native;
 
 wxString HomeFolder() { return wxString::FromUTF8(HomeFolderBytes()); }
 

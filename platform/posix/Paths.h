@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform::posix {
+namespace platform::native {
 
 std::string ToBytes(const wxString& text);
 
@@ -34,4 +34,4 @@ int FolderError(const std::string& path);
 // Like `mkdir -p`: returns 0, or the error that kept a folder of the path from being made.
 int MakeFolders(const std::string& path);
 
-}  // namespace platform::posix
+}  // namespace platform::native

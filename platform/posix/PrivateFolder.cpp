@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Utf8Text.h"
+#include "platform/posix/Descriptors.h"
 #include "platform/posix/FolderRights.h"
 #include "platform/posix/Paths.h"
 #include "platform/posix/Processes.h"
@@ -21,7 +22,7 @@ namespace platform {
 
 namespace {
 
-using namespace posix;
+using namespace native;
 
 // The downloader reads '$', '%' and a leading '~' in the paths it is given as its own syntax. The
 // private folder now reaches it through a descriptor's path, but a folder so named stays passed
@@ -99,7 +100,13 @@ bool FolderForPrivateFolders(std::string& folder, FolderFailure& failure)
 
 }  // namespace
 
-PrivateFolder::PrivateFolder()
+struct PrivateFolder::State {
+    int watchdogSlot = -1;  // where the folder's watchdog is kept for the runs in it
+    std::string madeAt;     // the folder's own name, as bytes, for its removal
+    FileDescriptor handle;  // held on the folder, which Path() reaches through it
+};
+
+PrivateFolder::PrivateFolder() : state_(std::make_unique<State>())
 {
     if (const int unreachable = MakeDescriptorsReachable(); unreachable != 0) {
         failure_ = {FolderFailure::Kind::DescriptorsUnreachable, wxT("/proc"), unreachable};
@@ -116,43 +123,41 @@ PrivateFolder::PrivateFolder()
         failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), error};
         return;
     }
-    madeAt_ = name;
-    handle_ = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    state_->madeAt = name;
+    state_->handle.Reset(open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat made {};
-    if (handle_ < 0 || fstat(handle_, &made) != 0)
+    if (!state_->handle.IsOpen() || fstat(state_->handle.Get(), &made) != 0)
         failure_ = {FolderFailure::Kind::TemporaryFolder, FromUtf8Replacing(parent), errno};
     // A run in the folder finds the watchdog by the folder's identity.
-    cleanupSlot_ = KeepFolderWatchdog(std::move(watchdog), made.st_dev, made.st_ino);
+    state_->watchdogSlot = KeepFolderWatchdog(std::move(watchdog), made.st_dev, made.st_ino);
     // Its name, which need not be valid text, is not used again until it is removed.
     if (failure_.kind == FolderFailure::Kind::None)
-        path_ = DescriptorPath(handle_);
+        path_ = DescriptorPath(state_->handle.Get());
 }
 
 // What stays has been reported; the watchdog is let go of all the same.
 PrivateFolder::~PrivateFolder()
 {
     Remove();
-    ReleaseFolderWatchdog(cleanupSlot_);
-    if (handle_ >= 0)
-        close(handle_);
+    ReleaseFolderWatchdog(state_->watchdogSlot);
 }
 
 // Removed by the name it was made with: the descriptor's path leads to it but cannot be removed.
 std::optional<LeftBehind> PrivateFolder::Remove()
 {
-    if (madeAt_.empty())
+    if (state_->madeAt.empty())
         return std::nullopt;
     RemovalFailure failure;
-    if (!RemoveTree(madeAt_.c_str(), &failure)) {
+    if (!RemoveTree(state_->madeAt.c_str(), &failure)) {
         // A name the downloader made need not be valid text; no byte of it is dropped.
         wxString shown = wxString::FromUTF8(failure.path);
         if (shown.empty())
             shown = wxString(failure.path, wxConvISO8859_1);
         return LeftBehind{shown, failure.errorCode};
     }
-    ReleaseFolderWatchdog(cleanupSlot_);
-    cleanupSlot_ = -1;
-    madeAt_.clear();
+    ReleaseFolderWatchdog(state_->watchdogSlot);
+    state_->watchdogSlot = -1;
+    state_->madeAt.clear();
     return std::nullopt;
 }
 

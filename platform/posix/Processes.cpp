@@ -22,7 +22,7 @@
 
 namespace platform {
 
-namespace posix {
+namespace native {
 
 int Collect(pid_t pid)
 {
@@ -307,9 +307,9 @@ RunEnd WaitReading(int reportFd, FileDescriptor& output, FileDescriptor& errors,
 
 }  // namespace
 
-}  // namespace posix
+}  // namespace native
 
-using namespace posix;
+using namespace native;
 
 ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxString>& arguments,
                              const wxString& workingFolder, DownloaderStop& stop)

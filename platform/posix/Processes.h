@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace platform::posix {
+namespace platform::native {
 
 // Waits for the child to end and releases it. Returns its wait status.
 int Collect(pid_t pid);
@@ -48,4 +48,4 @@ int KeepFolderWatchdog(std::unique_ptr<Watchdog> watchdog, dev_t device, ino_t i
 // Lets go of the watchdog in `slot` (-1: none).
 void ReleaseFolderWatchdog(int slot);
 
-}  // namespace platform::posix
+}  // namespace platform::native

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-namespace posix {
+namespace native {
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string DirectoryOfThisProgram()
 
 }  // namespace
 
-std::vector<wxString> SearchPathDirectories()
+std::vector<wxString> SearchPathFolders()
 {
     const char* path = std::getenv("PATH");
     return AbsoluteSearchFolders(path ? wxString::FromUTF8(path) : wxString(), wxT(':'),
@@ -47,9 +47,9 @@ Candidate Probe(const wxString& path)
 
 int NotFoundError(const ProgramSearchResult& found) { return found.sawNotRunnable ? EACCES : ENOENT; }
 
-}  // namespace posix
+}  // namespace native
 
-using namespace posix;
+using namespace native;
 
 wxString MissingDownloaderAdvice()
 {
@@ -69,7 +69,7 @@ wxString MissingFfmpegAdvice()
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
     const ProgramSearchResult found = SearchForDownloader(wxString::FromUTF8(DirectoryOfThisProgram()),
-                                                          SearchPathDirectories(), wxString(), PathSeparator, Probe);
+                                                          SearchPathFolders(), wxString(), PathSeparator, Probe);
     if (found.path.empty()) {
         failure = {DownloaderProgramName(wxString()), NotFoundError(found)};
         return false;

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-namespace platform::posix {
+namespace platform::native {
 
 // The absolute folders of $PATH, in order.
-std::vector<wxString> SearchPathDirectories();
+std::vector<wxString> SearchPathFolders();
 
 // Like the shell's search: the first executable regular file wins.
 Candidate Probe(const wxString& path);
@@ -18,4 +18,4 @@ Candidate Probe(const wxString& path);
 // A match that is not executable turns "not found" into "permission denied".
 int NotFoundError(const ProgramSearchResult& found);
 
-}  // namespace platform::posix
+}  // namespace platform::native

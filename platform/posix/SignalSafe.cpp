@@ -7,7 +7,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 
-namespace platform::posix {
+namespace platform::native {
 
 bool MakePrivateFolder(char* pattern)
 {
@@ -39,4 +39,4 @@ bool MakePrivateFolder(char* pattern)
     return false;
 }
 
-}  // namespace platform::posix
+}  // namespace platform::native

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <sys/types.h>
 
-namespace platform::posix {
+namespace platform::native {
 
 // What stayed of a tree: the first file or folder that could not be removed (as much of its path
 // as fits), and the system's reason, or 0 when it lies deeper than the remover goes. An empty path:
@@ -74,4 +74,4 @@ struct WatchdogSetup {
 [[noreturn]] void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int errorsFd, int reportFd,
                                    pid_t parent);
 
-}  // namespace platform::posix
+}  // namespace platform::native

@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace platform::posix {
+namespace platform::native {
 
 namespace {
 
@@ -433,4 +433,4 @@ void BecomeDownloader(char* const* argv, const char* folder, int outputFd, int e
     _exit(127);
 }
 
-}  // namespace platform::posix
+}  // namespace platform::native

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform::posix {
+namespace platform::native {
 
 namespace {
 
@@ -170,4 +170,4 @@ bool RemoveTree(const char* path, RemovalFailure* failure)
     return RemoveEntryAt(AT_FDCWD, path, 0, beingRemoved, failure);
 }
 
-}  // namespace platform::posix
+}  // namespace platform::native

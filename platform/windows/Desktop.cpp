@@ -1,8 +1,6 @@
-// The desktop on Windows: the file manager, the program's icon, and names for screen readers.
+// The desktop on Windows: what the program inherits from its launcher, the program's icon, and names
+// for screen readers.
 #include "platform/Platform.h"
-#include "platform/WindowsCommandLine.h"
-#include "platform/windows/Paths.h"
-#include "platform/windows/ProgramLookup.h"
 
 #include <wx/access.h>
 #include <wx/icon.h>
@@ -13,47 +11,6 @@
 #include <windows.h>
 
 namespace platform {
-
-namespace {
-
-const wxChar FileManagerName[] = wxT("explorer");
-
-// The shell's own explorer.exe in the system's Windows folder, by its full path: a folder on PATH
-// may hold any program of that name.
-wxString FileManager()
-{
-    const wxString windows = WindowsFolder();
-    return windows.empty() ? wxString() : JoinPath(windows, wxString(FileManagerName) + ProgramSuffix);
-}
-
-}  // namespace
-
-bool OpenFolder(const wxString& folder, LaunchFailure& failure)
-{
-    const wxString opener = FileManager();
-    if (opener.empty() || Probe(opener) != Candidate::Runnable) {
-        failure = {opener.empty() ? wxString(FileManagerName) : opener, ERROR_FILE_NOT_FOUND};
-        return false;
-    }
-    const wxString path = WholePath(folder);
-    if (const DWORD pathError = FolderError(path)) {
-        failure = {wxString(FileManagerName) + wxT(" ") + path, static_cast<int>(pathError)};
-        return false;
-    }
-    std::wstring commandLine(WindowsCommandLine(opener, {path}).wc_str());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(opener.wc_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        nullptr, nullptr, &startup, &process)) {
-        failure = {opener, static_cast<int>(GetLastError())};
-        return false;
-    }
-    // Nobody waits for the file manager.
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
 
 // On Windows the icon is the program's own icon group "AAAA", compiled in with its resources. The
 // window carries its sizes up to 128 pixels (those of CMakeLists.txt's window_icon_sizes), from which

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform {
+namespace platform::native {
 
 namespace {
 
@@ -116,4 +116,4 @@ DWORD MakeFolderLink(const wxString& link, const wxString& givenTarget)
 
 void UseSymbolicLinksOnly(bool symbolicOnly) { symbolicLinksOnly = symbolicOnly; }
 
-}  // namespace platform
+}  // namespace platform::native

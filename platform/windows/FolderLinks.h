@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::native {
 
 // Makes `link`, a new link to the existing folder `target`, made whole first: a junction for a
 // folder on a local drive, a symbolic link for a share. Returns 0 once the link is there and leads
@@ -18,4 +18,4 @@ DWORD MakeFolderLink(const wxString& link, const wxString& target);
 // For tests: makes MakeFolderLink use a symbolic link for every folder, the route a junction spares.
 void UseSymbolicLinksOnly(bool symbolicOnly);
 
-}  // namespace platform
+}  // namespace platform::native

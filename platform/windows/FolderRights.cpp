@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::native {
 
 namespace {
 
@@ -103,4 +103,4 @@ FolderChangers ChangersOf(const wxString& wholeFolder)
     return {others, false};
 }
 
-}  // namespace platform
+}  // namespace platform::native

@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-namespace platform {
+namespace platform::native {
 
 // Another user may change the folder's entries when its owner is not the user, SYSTEM, the
 // Administrators or TrustedInstaller (an owner may always change the list), or when the list lets
@@ -19,4 +19,4 @@ namespace platform {
 // others may change.
 FolderChangers ChangersOf(const wxString& wholeFolder);
 
-}  // namespace platform
+}  // namespace platform::native

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::native {
 
 class Handle {
 public:
@@ -29,4 +29,4 @@ private:
     HANDLE handle_;
 };
 
-}  // namespace platform
+}  // namespace platform::native

@@ -19,6 +19,8 @@ namespace platform {
 
 const wxChar PathSeparator = wxT('\\');
 
+namespace native {
+
 bool IsSlash(wxChar c) { return c == wxT('\\') || c == wxT('/'); }
 
 bool HasDrive(const wxString& path) { return path.length() >= 2 && path[1] == wxT(':') && wxIsalpha(path[0]); }
@@ -161,6 +163,10 @@ wxString WholePath(const wxString& typed)
         return IsFullyQualified(path) ? path : JoinPath(wxGetCwd(), path);
     return WithoutTrailingDotsAndBlanks(full);
 }
+
+}  // namespace native
+
+using namespace native;
 
 wxString HomeFolder() { return wxGetHomeDir(); }
 

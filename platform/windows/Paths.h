@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::native {
 
 bool IsSlash(wxChar c);
 bool HasDrive(const wxString& path);
@@ -34,4 +34,4 @@ wxString ExtendedLengthPath(const wxString& whole);
 // 0 when the path names an existing folder, otherwise why not.
 DWORD FolderError(const wxString& path);
 
-}  // namespace platform
+}  // namespace platform::native

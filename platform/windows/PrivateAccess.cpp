@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace platform::native {
 
 std::wstring ThisUsersSid(DWORD& error)
 {
@@ -53,4 +53,4 @@ PrivateAccess::~PrivateAccess()
         LocalFree(descriptor_);
 }
 
-}  // namespace platform
+}  // namespace platform::native

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::native {
 
 // The user this program runs as, as "S-1-5-21-..."; empty, with `error` set, when the system cannot
 // say.
@@ -34,4 +34,4 @@ private:
     DWORD error_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::native

@@ -14,6 +14,8 @@ namespace platform {
 
 namespace {
 
+using namespace native;
+
 // How long the reader sleeps when neither pipe has anything: short against a download, long enough
 // to cost nothing while a slow one runs.
 constexpr DWORD IdleWaitMs = 20;

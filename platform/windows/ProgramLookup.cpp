@@ -10,6 +10,8 @@
 
 namespace platform {
 
+namespace native {
+
 const wxChar ProgramSuffix[] = wxT(".exe");
 
 // PATH entries may be quoted to hold a ';'-free folder with blanks; the quotes are not part of it.
@@ -36,6 +38,10 @@ Candidate Probe(const wxString& path)
         return Candidate::Missing;
     return Candidate::Runnable;
 }
+
+}  // namespace native
+
+using namespace native;
 
 namespace {
 

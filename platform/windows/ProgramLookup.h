@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::native {
 
 extern const wxChar ProgramSuffix[];
 
@@ -18,4 +18,4 @@ std::vector<wxString> SearchPathFolders();
 // Any existing file is runnable: Windows has no execute permission to check.
 Candidate Probe(const wxString& path);
 
-}  // namespace platform
+}  // namespace platform::native

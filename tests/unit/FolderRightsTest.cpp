@@ -105,7 +105,7 @@ bool GrantInAccessList(const std::string& folder, uid_t uid)
 
 bool LinksProtectedHere()
 {
-    const platform::posix::LinkProtection protection = platform::posix::LinkProtectionOfThisSystem();
+    const platform::native::LinkProtection protection = platform::native::LinkProtectionOfThisSystem();
     return protection.symbolicLinks && protection.hardLinks;
 }
 
@@ -442,9 +442,9 @@ TEST(LinkProtection, CoversOnlyStickyFoldersEverybodyMayWriteWhoseOwnerIsTrusted
         struct stat info {};
         info.st_uid = c.owner;
         info.st_mode = S_IFDIR | c.mode;
-        EXPECT_EQ(platform::posix::LinksProtectedIn(info, {true, true}), c.protectedWhereTheKernelProtects);
-        EXPECT_FALSE(platform::posix::LinksProtectedIn(info, {false, true}));
-        EXPECT_FALSE(platform::posix::LinksProtectedIn(info, {true, false}));
+        EXPECT_EQ(platform::native::LinksProtectedIn(info, {true, true}), c.protectedWhereTheKernelProtects);
+        EXPECT_FALSE(platform::native::LinksProtectedIn(info, {false, true}));
+        EXPECT_FALSE(platform::native::LinksProtectedIn(info, {true, false}));
     }
 }
 

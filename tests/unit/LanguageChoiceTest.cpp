@@ -53,8 +53,8 @@ TEST(LanguageChoice, FollowsGettextsOrderAndServesEachChineseItsOwnScript)
         SCOPED_TRACE(std::string("LC_ALL=") + (e.lcAll ? e.lcAll : "(unset)")
                      + " LC_MESSAGES=" + (e.lcMessages ? e.lcMessages : "(unset)")
                      + " LANG=" + (e.lang ? e.lang : "(unset)") + " LANGUAGE=" + (e.language ? e.language : "(unset)"));
-        const CatalogueChoice choice = ChooseCatalogue(platform::GettextLanguageOrder(e.lcAll, e.lcMessages, e.lang,
-                                                                                      e.language),
+        const CatalogueChoice choice = ChooseCatalogue(platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages,
+                                                                                              e.lang, e.language),
                                                        Catalogues);
         EXPECT_EQ(choice.catalogue, e.catalogue);
         EXPECT_EQ(choice.asked, e.asked);

@@ -414,9 +414,8 @@ TEST(DownloadFolder, IsMadeWholeAndHeldWhateverItsNameBecomes)
     const std::string videos = root.MakeFolder("Videos");
     const std::string elsewhere = root.MakeFolder("elsewhere");
     std::filesystem::create_directory_symlink(videos, root.Path() + "/dl");
-    platform::PrivateFolder privateFolder;
     {
-        const platform::DownloadFolder held(W(root.Path() + "/dl"), privateFolder);
+        const platform::DownloadFolder held(W(root.Path() + "/dl"));
         ASSERT_EQ(held.Error(), 0);
         EXPECT_EQ(held.TemplateFolder().utf8_string().rfind("/proc/" + std::to_string(getpid()) + "/fd/", 0), 0u);
         std::filesystem::remove(root.Path() + "/dl");
@@ -436,13 +435,13 @@ TEST(DownloadFolder, IsMadeWholeAndHeldWhateverItsNameBecomes)
         {root.Path() + "/a/b/../c/", root.Path() + "/a/c"},
     };
     for (const auto& c : cases) {
-        const platform::DownloadFolder held(W(c.folder), privateFolder);
+        const platform::DownloadFolder held(W(c.folder));
         ASSERT_EQ(held.Error(), 0) << c.folder;
         EXPECT_EQ(RealFolder(held.TemplateFolder()), std::filesystem::canonical(c.landsIn).string()) << c.folder;
     }
     WriteWholeFile(root.Path() + "/a file", "x");
-    EXPECT_EQ(platform::DownloadFolder(W(root.Path() + "/a file/inside"), privateFolder).Error(), ENOTDIR);
-    EXPECT_EQ(platform::DownloadFolder(W(root.Path() + "/a file"), privateFolder).Error(), ENOTDIR);
+    EXPECT_EQ(platform::DownloadFolder(W(root.Path() + "/a file/inside")).Error(), ENOTDIR);
+    EXPECT_EQ(platform::DownloadFolder(W(root.Path() + "/a file")).Error(), ENOTDIR);
 }
 
 // The route a name check missed: a link beyond a missing part and "..", leading to a settings
@@ -455,8 +454,7 @@ TEST(DownloadFolder, IsKnownForTheFolderItIsThroughLinksAndDots)
     std::filesystem::create_directory_symlink(config + "/yt-dlp", root.Path() + "/lnk2");
     EXPECT_FALSE(platform::SameFolder(W(root.Path() + "/nonexist/../lnk2/.."), W(config)))
         << "by name, before it is made, it looks like another folder";
-    platform::PrivateFolder privateFolder;
-    const platform::DownloadFolder held(W(root.Path() + "/nonexist/../lnk2/.."), privateFolder);
+    const platform::DownloadFolder held(W(root.Path() + "/nonexist/../lnk2/.."));
     ASSERT_EQ(held.Error(), 0);
     EXPECT_TRUE(held.IsOneOf({W(config)}));
 }
@@ -466,8 +464,7 @@ TEST(DownloadFolder, TakesARelativeFolderFromTheWorkingFoldersOwnName)
     TempDir root;
     const std::string notText = root.MakeFolder("caf\xe9 \xff");  // Latin-1, not UTF-8
     WorkingFolder inIt(notText);
-    platform::PrivateFolder privateFolder;
-    const platform::DownloadFolder held(W("out/-v"), privateFolder);
+    const platform::DownloadFolder held(W("out/-v"));
     ASSERT_EQ(held.Error(), 0);
     EXPECT_EQ(RealFolder(held.TemplateFolder()), notText + "/out/-v");
 }
@@ -476,8 +473,7 @@ TEST(DownloadFolder, TakesARelativeFolderFromTheWorkingFoldersOwnName)
 TEST(DownloadFolder, TellsFilesApartAndRenamesWithoutReplacing)
 {
     TempDir root;
-    platform::PrivateFolder privateFolder;
-    const platform::DownloadFolder held(W(root.Path()), privateFolder);
+    const platform::DownloadFolder held(W(root.Path()));
     EXPECT_EQ(held.Identity("yt-dlp.conf"), "");
     WriteWholeFile(root.Path() + "/yt-dlp.conf", "--no-mtime\n");
     const wxString first = held.Identity("yt-dlp.conf");

@@ -313,31 +313,58 @@ TEST(RunDownloaderWindows, PrefersTheDownloaderBesideTheProgramToAnyOnPath)
     }
 }
 
+// The names of the program's private folders in the user's temporary folder, in order.
+std::vector<std::string> PrivateFoldersInTemp()
+{
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((std::wstring(temporary, length) + L"brindlewood-*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(wxString(entry.cFileName).utf8_string());
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The downloader expands $NAME and ${NAME} in its template on Windows too (and %NAME%, which the
 // doubled '%' keeps literal); a folder with a '$' is reached through a junction, or a symbolic link
-// for a share. A link is used only once it leads to the folder: Wine 8 makes no junction and
+// for a share, in a private folder beside the one the downloader runs in, removed with the link
+// after the run. A link is used only once it leads to the folder: Wine 8 makes no junction and
 // reports success for a symbolic link it does not make, and real Windows refuses a symbolic link
 // without a privilege. Either way the file lands in the folder chosen, or nothing runs.
 TEST(RunDownloadWindows, ReachesAFolderWithADollarOnlyThroughALinkThatLeadsThere)
 {
     for (const bool symbolicOnly : {false, true}) {
         SCOPED_TRACE(symbolicOnly ? "symbolic link" : "junction");
-        platform::UseSymbolicLinksOnly(symbolicOnly);
+        platform::native::UseSymbolicLinksOnly(symbolicOnly);
         StandInsWindows standIns;
         standIns.LandFile();
         TempDir root;
         const std::string parent = root.Path() + "\\$HOME ${PATH} media$";
         const std::string chosen = parent + "\\sub";
+        const std::vector<std::string> privateFolders = PrivateFoldersInTemp();
         platform::DownloaderStop stop;
         const platform::ProcessOutcome outcome = RunDownload(W(chosen), "abcd", stop).outcome;
-        platform::UseSymbolicLinksOnly(false);
+        platform::native::UseSymbolicLinksOnly(false);
+        EXPECT_EQ(PrivateFoldersInTemp(), privateFolders) << "the link's private folder goes, as the run's does";
         if (outcome.started)
             EXPECT_TRUE(FileExists(chosen)) << "made, and it outlives the link";
         else
             EXPECT_FALSE(FileExists(parent)) << "nothing is left of a folder made for a download that never ran";
         if (outcome.started) {
             const std::string ranIn = standIns.RanIn();
-            EXPECT_EQ(standIns.CrtArguments().at(4), ranIn + "\\folder\\%(title)s.%(ext)s");
+            const std::string templateArgument = standIns.CrtArguments().at(4);
+            const std::string throughLink = "\\folder\\%(title)s.%(ext)s";
+            ASSERT_GT(templateArgument.size(), throughLink.size()) << templateArgument;
+            const std::string linkFolder = templateArgument.substr(0, templateArgument.size() - throughLink.size());
+            EXPECT_EQ(templateArgument.substr(linkFolder.size()), throughLink);
+            EXPECT_EQ(linkFolder.substr(0, linkFolder.rfind('\\')), ranIn.substr(0, ranIn.rfind('\\')));
+            EXPECT_NE(linkFolder, ranIn);
             EXPECT_TRUE(FileExists(chosen + "\\video.mp4")) << "written through the link";
         } else {
             EXPECT_FALSE(standIns.Ran()) << "nothing runs without a link that leads there";
@@ -375,7 +402,7 @@ TEST(SameFolderWindows, FoldsNamesAsTheSystemDoesAndFollowsJunctions)
         {real + "\\yt-dlp", real + "\\youtube-dl", false},
     };
     const std::string junction = root.Path() + "\\junction";
-    if (const DWORD error = platform::MakeFolderLink(W(junction), W(real))) {
+    if (const DWORD error = platform::native::MakeFolderLink(W(junction), W(real))) {
         std::printf("note: no junction here (error %lu); the junction cases were left out\n", error);
     } else {
         cases.push_back({real, junction, true});
