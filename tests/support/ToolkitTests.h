@@ -1,6 +1,6 @@
 // Runs the tests that need the toolkit: starts it on the display as the program does (every image
-// handler registered), runs `beforeTests` if given, runs
-// the tests on this thread, then shuts the toolkit down. Returns what main() returns.
+// handler registered), runs `beforeTests` if given, runs the tests on this thread, then shuts the
+// toolkit down. Returns what main() returns.
 #pragma once
 
 #include <gtest/gtest.h>
