@@ -5,12 +5,15 @@
 #include "ui/Language.h"
 #include "ui/quillonDialog.h"
 
+#include <wx/image.h>
+
 wxIMPLEMENT_APP(quillonApp);
 
 // Returning false tells the toolkit to skip its main loop: it cleans up and the process exits with
 // status -1. The base class is not called, so command-line arguments are never parsed.
 bool quillonApp::OnInit()
 {
+    wxInitAllImageHandlers();
     UseTheSystemsLanguage(CataloguesBesideTheProgram());
     platform::SetUpAtStartUp();
     {

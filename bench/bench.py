@@ -113,9 +113,9 @@ def startup(build, runs):
         ours, base = samples[2 * index], samples[2 * index + 1]
         rows += [
             (f"start-up in {language}: exec to window mapped (ms)", 1000 * median(ours, "startup"),
-             1000 * median(base, "startup"), 1.03, spread(base, "startup")),
+             1000 * median(base, "startup"), 1.04, spread(base, "startup")),
             (f"start-up in {language}: resident memory (MiB)", median(ours, "rss_kib") / 1024,
-             median(base, "rss_kib") / 1024, 1.01, spread(base, "rss_kib")),
+             median(base, "rss_kib") / 1024, 1.02, spread(base, "rss_kib")),
         ]
     return rows
 

@@ -1,10 +1,14 @@
 // The floor the program's start-up is measured against: the least a program of the same toolkit does
-// to show the program's window in the user's language. The same five controls (an address field
-// with a hint, a folder picker with its own field, a button, a check box and a gauge) in a grid-bag
-// sizer, with the same title, client size and texts: the texts come from the program's own catalogue
-// through the toolkit's lookup, in the locale the process was started in, as any translated program
-// of this toolkit gets them. Nothing else the program does is done here: no window icon, no image
-// handlers, no toolkit catalogue, no names for screen readers, no checks of the display's scale.
+// to show the program's window in the user's language, started as the program is specified to start.
+// Every image handler registered; the same five controls (an address field with a hint, a folder
+// picker with its own field, a button, a check box and a gauge) in a grid-bag sizer, with the same
+// title, client size and texts, and the program's window icons, read from the same built-in PNGs
+// through the toolkit's PNG handler: the texts come from the program's own catalogue through the
+// toolkit's lookup, in the locale the process was started in, as any translated program of this
+// toolkit gets them. Nothing else the program does is done here: no toolkit catalogue, no names for
+// screen readers, no checks of the display's scale.
+#include "platform/EmbeddedIcons.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,7 +16,10 @@
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
 #include <wx/gbsizer.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/mstream.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
@@ -32,6 +39,12 @@ public:
         : wxDialog(nullptr, wxID_ANY, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX)
     {
+        wxIconBundle icons;
+        for (std::size_t i = 0; i < EmbeddedApplicationIconCount; ++i) {
+            wxMemoryInputStream png(EmbeddedApplicationIcons[i].data, EmbeddedApplicationIcons[i].size);
+            icons.AddIcon(png, wxBITMAP_TYPE_PNG);
+        }
+        SetIcons(icons);
         auto* grid = new wxGridBagSizer(0, 0);
         grid->SetEmptyCellSize(wxSize(10, 20));
         auto* url = new wxTextCtrl(this, wxID_ANY);
@@ -63,6 +76,7 @@ class FloorApp : public wxApp {
 public:
     bool OnInit() override
     {
+        wxInitAllImageHandlers();
         // The toolkit's way to follow the user's locale; it also lays the windows out in the
         // locale's direction.
         wxUILocale::UseDefault();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows start-up under Wine: the program against the floor (bench/floor_dialog: the same
-# toolkit's dialog with the same controls and texts, the program's manifest and catalogues, nothing
-# else), built the same way (static, release), by turns, in English, German and Arabic. Builds into
-# build-windows-bench/; the argument is the number of rounds in each language (default 21).
+# toolkit's dialog with the same controls and texts, the program's manifest, catalogues and window
+# icons, every image handler registered, nothing else), built the same way (static, release), by
+# turns, in English, German and Arabic. Builds into build-windows-bench/; the argument is the number
+# of rounds in each language (default 21).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=build-windows-bench bash scripts/build-windows.sh -DBRINDLEWOOD_TESTS=OFF -DBRINDLEWOOD_BENCH=ON > /dev/null

@@ -12,12 +12,6 @@ set(entries "")
 set(index 0)
 foreach(icon IN LISTS ICONS)
   file(READ "${icon}" hex HEX)
-  # The program reads only this kind of PNG (platform/posix/IconPixels.h): 8 bits each of red, green,
-  # blue and alpha (bytes 24 and 25 of the file), not interlaced (byte 28).
-  string(SUBSTRING "${hex}" 48 10 format)
-  if(NOT format STREQUAL "0806000000")
-    message(FATAL_ERROR "${icon}: not an 8-bit RGBA PNG without interlacing, which the program reads")
-  endif()
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   # Sixteen bytes a line keeps the generated file readable in a diff or a debugger.
   string(REGEX REPLACE "(${sixteen_bytes})" "\\1\n    " bytes "${bytes}")

@@ -1,11 +1,10 @@
 // What differs between operating systems: how the downloader and the file manager are found and
 // started, where the downloader's own settings live, how a folder and a file name are joined,
-// where the program's icon comes from, what screen readers learn of the window and its boxes, and how the
-// system's own texts and dialogs follow the program's language. Everything else in the program is
-// platform-free and talks to the system only through this header. Each system implements it in
-// its own folder, platform/posix/ or platform/windows/, a concern in a file of the same name on
-// both, and keeps there what only it needs: its helpers, in namespace platform::native, and the
-// state of the classes below.
+// what screen readers learn of the window and its boxes, and how the system's own texts and dialogs
+// follow the program's language. Everything else in the program is platform-free and talks to the
+// system only through this header. Each system implements it in its own folder, platform/posix/ or
+// platform/windows/, a concern in a file of the same name on both, and keeps there what only it
+// needs: its helpers, in namespace platform::native, and the state of the classes below.
 #pragma once
 
 #include "platform/DownloaderDialect.h"
@@ -22,7 +21,6 @@
 #include <vector>
 
 class wxMessageDialog;
-class wxTopLevelWindow;
 class wxTranslationsLoader;
 class wxWindow;
 
@@ -253,11 +251,6 @@ ProcessOutcome RunDownloader(const Downloader& downloader, const std::vector<wxS
 // folder. Then the failure's command names the opener and the path. A relative folder is taken from
 // this program's working folder, as for DownloadFolder.
 bool OpenFolder(const wxString& folder, LaunchFailure& failure);
-
-// Gives `window` the program's icon, in the sizes its windows carry (up to 128 pixels), for its
-// title bar, docks and window switchers; the message boxes and the folder chooser it opens show the
-// same icon. Called before the window is first shown.
-void ShowTheProgramsIcon(wxTopLevelWindow& window);
 
 // Where the program's catalogues are found: on Linux in `buildFolder` (<language>/LC_MESSAGES/
 // brindlewood.mo), where a build keeps them, when it exists, and where the system keeps every

@@ -6,7 +6,7 @@
 # with --check what scripts/check-code.sh runs (clang-tidy and clang-format, Debian's 14).
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev zlib1g-dev yt-dlp xdg-utils gettext git)
+packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils gettext git)
 case "${1:-}" in
   --windows)
     packages=(make cmake g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgtest-dev xz-utils

@@ -18,8 +18,8 @@ wxLayoutDirection chosenDirection = wxLayout_LeftToRight;
 // buttons and the folder chooser's. The program's catalogue carries them, in every language it
 // speaks. The toolkit's catalogue (wxstd) is not loaded: the system has it for some languages only
 // (none for Arabic, Korean or Brazilian Portuguese), and read whole at start-up for the few texts
-// the window shows it would cost about 0.8 MiB and 5 ms. A text of the toolkit's that the program
-// does not foresee here shows in English.
+// the window shows it would make every start slower and larger (bench/README.md). A text of the
+// toolkit's that the program does not foresee here shows in English.
 [[maybe_unused]] const char* const ToolkitTexts[] = {
     // TRANSLATORS: The button beside the folder field that opens the folder chooser.
     wxTRANSLATE("Browse"),

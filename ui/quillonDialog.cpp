@@ -6,6 +6,7 @@
 #include "ui/DownloadRun.h"
 #include "ui/FailureTexts.h"
 #include "ui/LayoutScale.h"
+#include "ui/ProgramIcons.h"
 #include "ui/ScreenText.h"
 
 #include <wx/button.h>
@@ -115,7 +116,7 @@ quillonDialog::quillonDialog(wxWindow* parent, wxWindowID id)
     // TRANSLATORS: The program's name: the window's title, and the caption of its question.
     Create(parent, id, _("Brindlewood"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX, wxT("id"));
-    platform::ShowTheProgramsIcon(*this);
+    SetIcons(ProgramIcons());
     auto* LayoutGrid = new wxGridBagSizer(0, 0);
 
     UrlText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,

@@ -18,8 +18,9 @@ namespace platform {
 namespace {
 
 // The toolkit learns which languages have a catalogue by looking into every language's folder where
-// the system keeps catalogues (some hundreds of them, 3 ms), and choosing the language asks twice:
-// the answer is kept for the process's life, in which no catalogue comes or goes.
+// the system keeps catalogues (some hundreds of them; its cost is in bench/README.md), and choosing
+// the language asks twice: the answer is kept for the process's life, in which no catalogue comes
+// or goes.
 class CataloguesOnThisSystem : public wxFileTranslationsLoader {
 public:
     wxArrayString GetAvailableTranslations(const wxString& domain) const override

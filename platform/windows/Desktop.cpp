@@ -1,36 +1,12 @@
-// The desktop on Windows: what the program inherits from its launcher, the program's icon, and names
-// for screen readers.
+// The desktop on Windows: what the program inherits from its launcher, and names for screen readers.
 #include "platform/Platform.h"
 
 #include <wx/access.h>
-#include <wx/icon.h>
-#include <wx/iconbndl.h>
-#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <windows.h>
 
 namespace platform {
-
-// On Windows the icon is the program's own icon group "AAAA", compiled in with its resources. The
-// window carries its sizes up to 128 pixels (those of CMakeLists.txt's window_icon_sizes), from which
-// the system takes what its title bar, taskbar and switcher need at any display scale; the group's
-// 256-pixel size, stored as PNG for Explorer, is left unread: decoding it cost 0.5 MiB at every start.
-// A program built without the group (a test) keeps the system's default icon.
-void ShowTheProgramsIcon(wxTopLevelWindow& window)
-{
-    const HMODULE program = GetModuleHandleW(nullptr);
-    if (!FindResourceW(program, L"AAAA", MAKEINTRESOURCEW(14)))  // RT_GROUP_ICON
-        return;
-    wxIconBundle icons;
-    for (const int size : {16, 24, 32, 48, 64, 128}) {
-        wxIcon icon;
-        if (icon.CreateFromHICON(
-                static_cast<HICON>(LoadImageW(program, L"AAAA", IMAGE_ICON, size, size, LR_DEFAULTCOLOR))))
-            icons.AddIcon(icon);
-    }
-    window.SetIcons(icons);
-}
 
 // Windows screen readers ask each control's accessible object (MSAA) for its name and description;
 // a control given either gets an object that answers with them and leaves everything else to the

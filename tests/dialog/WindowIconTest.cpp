@@ -1,6 +1,6 @@
 // The program's icon on its windows as docks and window switchers read it: on the dialog, and on a
 // real message box the dialog opens (not one answered by the suite's recorder), in each size the
-// picture drawn for that size, pixel for pixel.
+// picture drawn for that size, pixel for pixel; and the one icon that older window managers read.
 #include "support/DialogFixture.h"
 #include "support/LibpngIcon.h"
 #include "support/WindowIconSizes.h"
@@ -8,6 +8,7 @@
 
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 
@@ -37,6 +38,10 @@ TEST(WindowIcons, TheDialogAndItsMessageBoxesCarryTheProgramsIconInItsSizes)
     const std::vector<unsigned long> asDrawn = IconsAsDrawn();
     ASSERT_FALSE(asDrawn.empty());
     EXPECT_TRUE(display.IconProperty(window) == asDrawn);
+    const X11Display::HintedIcon hinted = display.IconInHints(window);
+    EXPECT_NE(std::find(WindowIconSizes.begin(), WindowIconSizes.end(), hinted.size), WindowIconSizes.end())
+        << "WM_HINTS carries an icon of " << hinted.size.first << " x " << hinted.size.second << " pixels";
+    EXPECT_TRUE(hinted.masked) << "the icon's transparent pixels would show as a square";
 
     // The box is modal: it is looked at, then closed, from a timer running inside its loop.
     std::vector<unsigned long> boxIcons;

@@ -2,9 +2,10 @@
 # Installs the build into an empty prefix and checks what lands there: the program, its menu
 # entry, its icon in the hicolor theme, its AppStream metadata and its catalogues, each valid for the
 # desktop's own tools, the menu entry and the metadata translated into every language.
-# Usage: check-install.sh BUILD_DIR
+# Usage: check-install.sh BUILD_DIR "SIZE SIZE ..."   (the icon sizes, icon_sizes of CMakeLists.txt)
 set -euo pipefail
 build_dir="$1"
+read -r -a icon_sizes <<<"$2"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" > /dev/null
@@ -13,16 +14,12 @@ expected="bin/brindlewood
 share/applications/brindlewood.desktop
 share/doc/brindlewood/changelog.gz
 share/doc/brindlewood/copyright
-share/icons/hicolor/128x128/apps/brindlewood.png
-share/icons/hicolor/16x16/apps/brindlewood.png
-share/icons/hicolor/24x24/apps/brindlewood.png
-share/icons/hicolor/256x256/apps/brindlewood.png
-share/icons/hicolor/32x32/apps/brindlewood.png
-share/icons/hicolor/48x48/apps/brindlewood.png
-share/icons/hicolor/64x64/apps/brindlewood.png
 share/icons/hicolor/scalable/apps/brindlewood.svg
 share/man/man1/brindlewood.1.gz
 share/metainfo/org.brindlewood.Brindlewood.metainfo.xml"
+for size in "${icon_sizes[@]}"; do
+  expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/brindlewood.png"
+done
 languages=($(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"))
 for language in "${languages[@]}"; do
   expected+=$'\n'"share/locale/$language/LC_MESSAGES/brindlewood.mo"
@@ -34,7 +31,7 @@ if [[ "$installed" != "$expected" ]]; then
   exit 1
 fi
 
-for size in 16 24 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/brindlewood.png" | grep -q "PNG image data, $size x $size," \
     || { echo "the ${size}x${size} icon is not a ${size}x${size} PNG"; exit 1; }
 done

@@ -114,6 +114,8 @@ TEST(Program, ShowsItsIconAndTheWindowClassItsMenuEntryNames)
     ASSERT_NE(window, 0u) << "the dialog did not appear";
 
     EXPECT_EQ(display.IconSizes(window), WindowIconSizes);
+    EXPECT_NE(display.IconInHints(window).size, std::make_pair(0, 0))
+        << "no icon for window managers that read WM_HINTS";
     const auto [instance, windowClass] = display.WindowClass(window);
     EXPECT_EQ(instance, entryName);
     ASSERT_TRUE(entry.count("StartupWMClass"));

@@ -1,8 +1,13 @@
-// The sizes, in pixels, that every window of the program carries its icon in.
+// The sizes, in pixels, that every window of the program carries its icon in: CMakeLists.txt's
+// window_icon_sizes, which the build hands over as BRINDLEWOOD_WINDOW_ICON_SIZES.
 #pragma once
 
 #include <utility>
 #include <vector>
 
-inline const std::vector<std::pair<int, int>> WindowIconSizes = {{16, 16}, {24, 24}, {32, 32},
-                                                                 {48, 48}, {64, 64}, {128, 128}};
+inline const std::vector<std::pair<int, int>> WindowIconSizes = [] {
+    std::vector<std::pair<int, int>> sizes;
+    for (const int side : {BRINDLEWOOD_WINDOW_ICON_SIZES})
+        sizes.emplace_back(side, side);
+    return sizes;
+}();

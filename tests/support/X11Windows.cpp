@@ -146,6 +146,24 @@ std::vector<std::pair<int, int>> X11Display::IconSizes(unsigned long window)
     return sizes;
 }
 
+X11Display::HintedIcon X11Display::IconInHints(unsigned long window)
+{
+    HintedIcon icon;
+    XWMHints* hints = XGetWMHints(display_, window);
+    if (!hints)
+        return icon;
+    if ((hints->flags & IconPixmapHint) && hints->icon_pixmap) {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry(display_, hints->icon_pixmap, &root, &x, &y, &width, &height, &border, &depth))
+            icon.size = {static_cast<int>(width), static_cast<int>(height)};
+        icon.masked = (hints->flags & IconMaskHint) && hints->icon_mask;
+    }
+    XFree(hints);
+    return icon;
+}
+
 std::pair<std::string, std::string> X11Display::WindowClass(unsigned long window)
 {
     XClassHint hint{};

@@ -37,6 +37,13 @@ public:
     std::vector<unsigned long> IconProperty(unsigned long window);
     // The sizes (width, height) of those icons, in the order given.
     std::vector<std::pair<int, int>> IconSizes(unsigned long window);
+    // The one icon that window managers from before that property show (WM_HINTS' icon pixmap): its
+    // size, {0, 0} when there is none, and whether a mask tells its transparent pixels.
+    struct HintedIcon {
+        std::pair<int, int> size;
+        bool masked = false;
+    };
+    HintedIcon IconInHints(unsigned long window);
     // The two parts of a window's class (WM_CLASS): the instance name, then the class name.
     std::pair<std::string, std::string> WindowClass(unsigned long window);
     // Starts collecting the startup-notification messages that programs send to the root window

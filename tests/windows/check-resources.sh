@@ -3,12 +3,13 @@
 # Brindlewood's own artwork, its version, and its manifest (its 64-bit identity, common controls 6,
 # per-monitor DPI awareness, paths past MAX_PATH, the supported Windows versions, no elevation), and
 # that needs no DLL beyond the ones every Windows has.
-# Usage: check-resources.sh PROGRAM.exe OBJDUMP ICONS_FOLDER VERSION
+# Usage: check-resources.sh PROGRAM.exe OBJDUMP ICONS_FOLDER VERSION "SIZE SIZE ..."
 set -euo pipefail
 program="$1"
 objdump="$2"
 icons="$3"
 version="$4"
+read -r -a wanted_sizes <<<"$5"  # icon_sizes of CMakeLists.txt
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -31,7 +32,7 @@ if grep -q 'processorArchitecture="x86"' <<<"$manifest"; then echo "a 32-bit ide
 # the same tool, so that only the pixels count).
 wrestool -x --type=14 --name=AAAA -o "$work/program.ico" "$program"
 sizes="$(icotool -l "$work/program.ico" | sed -E 's/.*--width=([0-9]+).*/\1/' | sort -n | uniq | tr '\n' ' ')"
-[[ "$sizes" == "16 24 32 48 64 128 256 " ]] || { echo "icon sizes: $sizes"; exit 1; }
+[[ "$sizes" == "$(printf '%s\n' "${wanted_sizes[@]}" | sort -n | tr '\n' ' ')" ]] || { echo "icon sizes: $sizes"; exit 1; }
 icotool -c -o "$work/committed.ico" "$icons/brindlewood-32.png"
 icotool -x --width=32 -o "$work/program-32.png" "$work/program.ico"
 icotool -x --width=32 -o "$work/committed-32.png" "$work/committed.ico"
