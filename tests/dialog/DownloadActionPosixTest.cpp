@@ -157,12 +157,7 @@ TEST_F(DownloadAction, ShowsTheReasonOfADownloaderASignalStoppedOrThatWroteLatin
         standIns.WriteToStandardError(c.standardError);
         if (c.signalNumber)
             standIns.KillItselfWith(c.signalNumber);
-        messageBoxes.Clear();
-        ClickDownload();
-        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-        EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
-        EXPECT_TRUE(ShowsNormalLayout());
+        ExpectOneErrorBoxAfterDownload(c.message);
     }
 }
 

@@ -118,12 +118,7 @@ TEST_F(DownloadAction, ShowsTheDownloadersReasonWhenItFails)
         standIns.WriteToStandardError(c.standardError);
         if (c.standardOutputBytes)
             standIns.WriteToStandardOutput(c.standardOutputBytes);
-        messageBoxes.Clear();
-        ClickDownload();
-        ASSERT_EQ(messageBoxes.Shown().size(), 1u);
-        EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-        EXPECT_EQ(messageBoxes.Shown()[0].message, c.message);
-        EXPECT_TRUE(ShowsNormalLayout());
+        ExpectOneErrorBoxAfterDownload(c.message);
     }
 }
 

@@ -111,6 +111,16 @@ void ClickDownload(quillonDialog& dialog)
     dialog.DownloadButton->GetEventHandler()->ProcessEvent(click);
 }
 
+void DialogTest::ExpectOneErrorBoxAfterDownload(const std::string& message)
+{
+    messageBoxes.Clear();
+    ClickDownload();
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
+    EXPECT_EQ(messageBoxes.Shown()[0].message, message);
+    EXPECT_TRUE(ShowsNormalLayout());
+}
+
 bool DialogTest::ShowsNormalLayout() const
 {
     return dialog->FolderPicker->IsShown() && dialog->DownloadButton->IsShown() && !dialog->ProgressGauge->IsShown();

@@ -87,6 +87,9 @@ protected:
     // The normal layout: picker and button shown, gauge hidden.
     bool ShowsNormalLayout() const;
 
+    // Clicks Download and checks that the run ends in one error box reading `message`, the layout
+    // back as it was.
+    void ExpectOneErrorBoxAfterDownload(const std::string& message);
     // With an existing folder at hand: clicks Download on each kind of missing input and checks
     // the one error box it gets, the layout left as it was.
     void ExpectMissingInputRefused(const std::string& existingFolder);
