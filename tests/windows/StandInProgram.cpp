@@ -6,6 +6,8 @@
 // to its standard error as yt-dlp encodes it (UTF-8 when given "--encoding utf-8", else the ANSI code
 // page), write a file where its "-o" template leads (with each name made as yt-dlp makes it), exit
 // with a status.
+#include "support/Utf8OfWide.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -18,17 +20,6 @@ namespace {
 
 std::wstring Here;
 std::wstring Name;
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
 
 std::wstring PathOf(const wchar_t* file) { return Here + L"\\" + file; }
 

@@ -1,4 +1,5 @@
 #include "support/StandInsWindows.h"
+#include "support/Utf8OfWide.h"
 
 #include <windows.h>
 
@@ -18,17 +19,6 @@ std::wstring StandInProgram()
     wchar_t self[32768];
     const std::wstring path(self, GetModuleFileNameW(nullptr, self, 32768));
     return path.substr(0, path.rfind(L'\\')) + L"\\standin.exe";
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
 }
 
 // The explorer.exe processes this process started that are still running.
