@@ -271,15 +271,9 @@ bool MapTheUserAsRoot(uid_t outside)
     return static_cast<bool>(map);
 }
 
-// Runs `work` in a child inside new namespaces of these kinds (a new user namespace maps the user
-// as root) and returns what it returned; a new PID namespace makes the child its first process.
-std::string InNamespaces(int kinds, const std::function<std::string()>& work)
+// Runs `work` in a child process and returns what it returned.
+std::string InChild(const std::function<std::string()>& work)
 {
-    const uid_t outside = getuid();
-    if (unshare(kinds) != 0)
-        return "unshare failed: " + std::string(std::strerror(errno));
-    if ((kinds & CLONE_NEWUSER) && !MapTheUserAsRoot(outside))
-        return "the user map could not be written";
     int ends[2];
     if (pipe(ends) != 0)
         return "no pipe";
@@ -301,28 +295,27 @@ std::string InNamespaces(int kinds, const std::function<std::string()>& work)
     return result;
 }
 
+// Runs `work` in a child inside new namespaces of these kinds (a new user namespace maps the user
+// as root) and returns what it returned; a new PID namespace makes the child its first process.
+std::string InNamespaces(int kinds, const std::function<std::string()>& work)
+{
+    const uid_t outside = getuid();
+    if (unshare(kinds) != 0)
+        return "unshare failed: " + std::string(std::strerror(errno));
+    if ((kinds & CLONE_NEWUSER) && !MapTheUserAsRoot(outside))
+        return "the user map could not be written";
+    return InChild(work);
+}
+
 // Why this system lets no process make a user namespace (inside a chroot, or where the system turned
 // them off), or empty when it does.
 std::string WhyNoUserNamespace()
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        const int error = unshare(CLONE_NEWUSER) == 0 ? 0 : errno;
-        (void)!write(ends[1], &error, sizeof error);
-        _exit(0);
-    }
-    close(ends[1]);
-    int error = 0;
-    const bool told = read(ends[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
-    close(ends[0]);
-    waitpid(child, nullptr, 0);
-    if (!told)
+    const std::string answer = InChild(
+        [] { return unshare(CLONE_NEWUSER) == 0 ? std::string("made") : std::strerror(errno); });
+    if (answer.empty())
         return "the probe did not answer";
-    return error == 0 ? std::string() : std::strerror(error);
+    return answer == "made" ? std::string() : answer;
 }
 
 using UnusualSystems = TwoUsers;
