@@ -8,8 +8,6 @@
 
 std::vector<unsigned long> IconPropertyFromPng(const std::vector<unsigned char>& png)
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     wxMemoryInputStream stream(png.data(), png.size());
     const wxImage image(stream, wxBITMAP_TYPE_PNG);
     if (!image.IsOk() || !image.HasAlpha())
