@@ -71,25 +71,18 @@ bool OnlyTheListFailed(const platform::ProcessOutcome& outcome, const wxString& 
 void RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxString> arguments, const wxString& folder,
                         const wxString& address, platform::DownloaderStop& stop, DownloadResult& result)
 {
+    const auto refuse = [&result](const platform::FolderFailure& failure) { result.outcome = NotStarted(failure); };
     platform::PrivateFolder workingFolder;
-    if (!workingFolder.Made()) {
-        result.outcome = NotStarted(workingFolder.Failure());
-        return;
-    }
+    if (!workingFolder.Made())
+        return refuse(workingFolder.Failure());
     const platform::DownloadFolder held(folder);
     using Kind = platform::FolderFailure::Kind;
-    if (held.Error()) {
-        result.outcome = NotStarted({Kind::DownloadFolder, folder, held.Error()});
-        return;
-    }
-    if (held.IsOneOf(SettingsFolders())) {
-        result.outcome = NotStarted({Kind::SettingsFolder, folder, 0});
-        return;
-    }
-    if (!platform::MayDownloadInto(held.Changers())) {
-        result.outcome = NotStarted({Kind::SharedDownloadFolder, folder, 0});
-        return;
-    }
+    if (held.Error())
+        return refuse({Kind::DownloadFolder, folder, held.Error()});
+    if (held.IsOneOf(SettingsFolders()))
+        return refuse({Kind::SettingsFolder, folder, 0});
+    if (!platform::MayDownloadInto(held.Changers()))
+        return refuse({Kind::SharedDownloadFolder, folder, 0});
 
     const platform::DownloaderDialect& dialect = downloader.dialect;
     const SettingsFilesBefore settingsFiles = NoteSettingsFiles(held, folder);
