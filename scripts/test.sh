@@ -27,4 +27,6 @@ if [[ "${1:-}" == "--build-only" ]]; then
 fi
 
 cd "$build_dir"
-bash ../scripts/with-display.sh ctest --output-on-failure "${selection[@]}"
+# A test with no time limit of its own has 300 s (the slowest takes about 15): one that hangs fails
+# by its name instead of holding the whole run.
+bash ../scripts/with-display.sh ctest --output-on-failure --timeout 300 "${selection[@]}"
