@@ -52,6 +52,6 @@ cmake -S . -B "$build_dir" \
   -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
   -DBRINDLEWOOD_WARNINGS_AS_ERRORS="${BRINDLEWOOD_WARNINGS_AS_ERRORS:-OFF}" "${bundle[@]}" "$@"
-cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build_dir" --parallel "$(bash scripts/build-jobs.sh)" "${targets[@]}"
 (cd "$build_dir" && write_sha256sums . brindlewood.exe Brindlewood-*-setup.exe Brindlewood-*-windows.zip)
 write_source_stamp "$build_dir"

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
   -DBRINDLEWOOD_WARNINGS_AS_ERRORS="${BRINDLEWOOD_WARNINGS_AS_ERRORS:-OFF}" "$@"
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(bash scripts/build-jobs.sh)"

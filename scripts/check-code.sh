@@ -14,7 +14,7 @@ cmake -S . -B "$build_dir" -DBRINDLEWOOD_TESTS=ON -DBRINDLEWOOD_BENCH=ON -DCMAKE
 
 status=0
 echo "clang-tidy:"
-if ! run-clang-tidy -p "$build_dir" -j "$(nproc)" -quiet "^$PWD/(app|ui|platform|tests|bench)/" \
+if ! run-clang-tidy -p "$build_dir" -j "$(bash scripts/build-jobs.sh)" -quiet "^$PWD/(app|ui|platform|tests|bench)/" \
     > "$build_dir/clang-tidy.log" 2>&1; then
   grep -E -A3 "(warning|error): " "$build_dir/clang-tidy.log" || cat "$build_dir/clang-tidy.log"
   status=1

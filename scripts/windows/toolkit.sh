@@ -91,17 +91,18 @@ build_toolkit() {
   rm -rf "$prefix"
   export CC="$host-gcc-posix" CXX="$host-g++-posix"
 
-  local path_free
+  local path_free jobs
   path_free="$(path_free_flags "$work" "$prefix")"
+  jobs="$(bash scripts/build-jobs.sh)"
 
   tar -xf "$(source_tarball "$png_package")" -C "$work"
   (cd "$work"/libpng-* && ./configure --host="$host" --prefix="$prefix" --disable-shared \
-     CPPFLAGS="-I/usr/$host/include $path_free" LDFLAGS="-L/usr/$host/lib" && make -j"$(nproc)" && make install)
+     CPPFLAGS="-I/usr/$host/include $path_free" LDFLAGS="-L/usr/$host/lib" && make -j"$jobs" && make install)
 
   tar -xf "$(source_tarball "$wx_package")" -C "$work"
   mkdir "$work/wx-build"
   (cd "$work/wx-build" && "$(echo "$work"/wxWidgets-*)/configure" --prefix="$prefix" "${wx_options[@]}" \
      CPPFLAGS="-I$prefix/include $path_free" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
-     && fix_install_prefix_name && make -j"$(nproc)" && make install)
+     && fix_install_prefix_name && make -j"$jobs" && make install)
   touch "$prefix/.complete"
 }
