@@ -13,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows/toolkit.sh
 source scripts/source-date.sh
+source scripts/compiler-cache.sh
 
 toolkit_only=false
 bundle=()
@@ -51,7 +52,8 @@ cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
   -DBRINDLEWOOD_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
-  -DBRINDLEWOOD_WARNINGS_AS_ERRORS="${BRINDLEWOOD_WARNINGS_AS_ERRORS:-OFF}" "${bundle[@]}" "$@"
+  -DBRINDLEWOOD_WARNINGS_AS_ERRORS="${BRINDLEWOOD_WARNINGS_AS_ERRORS:-OFF}" "${compiler_cache_options[@]}" \
+  "${bundle[@]}" "$@"
 cmake --build "$build_dir" --parallel "$(bash scripts/build-jobs.sh)" "${targets[@]}"
 (cd "$build_dir" && write_sha256sums . brindlewood.exe Brindlewood-*-setup.exe Brindlewood-*-windows.zip)
 write_source_stamp "$build_dir"

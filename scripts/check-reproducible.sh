@@ -24,6 +24,8 @@ if ((${#kinds[@]} == 0)); then
   kinds=(deb windows)
 fi
 
+# What this script builds is compiled anew, never taken from a compiler cache (scripts/compiler-cache.sh).
+unset BRINDLEWOOD_COMPILER_CACHE
 usual_cache="${BRINDLEWOOD_WINDOWS_CACHE:-/var/cache/brindlewood-windows}"
 # The clones go beside the first side, on its file system: the package's Installed-Size is what its
 # files take on the disk it is built on (a folder takes 4 KiB on ext4, less on tmpfs), so a package

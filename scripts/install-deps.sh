@@ -3,7 +3,8 @@
 # run the program; with --tests also what the test suite needs, and with --package what it takes to
 # make and check the Debian package, with --bench what the benchmark needs, with --windows what it
 # takes to cross-build the Windows program, its tests and installer and to run them under Wine, and
-# with --check what scripts/check-code.sh runs (clang-tidy and clang-format, Debian's 14).
+# with --check what scripts/check-code.sh runs (clang-tidy and clang-format, Debian's 14), and with
+# --compiler-cache ccache, which CI compiles through (scripts/compiler-cache.sh).
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils gettext git)
@@ -25,6 +26,9 @@ case "${1:-}" in
     ;;
   --check)
     packages+=(libgtest-dev libx11-dev clang-tidy clang-format)
+    ;;
+  --compiler-cache)
+    packages=(ccache)
     ;;
 esac
 
