@@ -11,5 +11,9 @@ if [[ -n "${BRINDLEWOOD_COMPILER_CACHE:-}" ]]; then
   # relative ones, and the build folder's name is left out (it reaches only the tests' debug
   # information, never a download: scripts/windows/check-folder-names.sh).
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+  # A file not in the cache is compiled once, not preprocessed first as well: the headers it read
+  # come from the compiler's own dependency list (on 2 cores the sanitized build with an empty
+  # cache took 128 s, 118 s so, and 116 s with no cache; with every file cached, 5 s).
+  export CCACHE_DEPEND=true
   compiler_cache_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
