@@ -23,4 +23,4 @@ fi
 wineserver -k || true
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot </dev/null >/dev/null 2>&1
-wine "$@" | sed -u 's/\r$//'
+bash "$(dirname "$0")/../../scripts/windows/wine-run.sh" "$@"
