@@ -3,8 +3,8 @@
 # no text missing, untranslated or fuzzy; well formed, with its plural forms, placeholders that
 # C's printf would accept (msgfmt), the same placeholders as the English (translate-toolkit's
 # pofilter), the same NSIS variables as the English in the installer's texts ($INSTDIR, $0: the
-# check the Windows build makes), each "&" mnemonic kept, and the window's two mnemonics, on the
-# Download button and the checkbox, on different letters.
+# check the Windows build makes), each "&" mnemonic kept, and the mnemonics of the buttons shown
+# together on different letters.
 # Usage: check-catalogues.sh [PO_FOLDER]   (po/ by default)
 set -euo pipefail
 root="$(dirname "$0")/../.."
@@ -18,9 +18,20 @@ for file in "$po"/*.po; do
   [[ " ${languages[*]} " == *" $name "* ]] || fail "po/$name.po is not listed in po/LINGUAS"
 done
 
-# The letter after the single "&" of a translated label, in lower case.
+# The controls shown together, one group a line, their English labels separated by "|": the window's
+# button and checkbox, the folder chooser's buttons (GTK's, from the toolkit's stock labels; Windows'
+# chooser labels its own) and the question box's.
+shown_together=(
+  "&Download|&Open Containing folder after download"
+  "&Cancel|&Open..."
+  "&Yes|&No"
+)
+
+# The letter after the single "&" of the translation of exactly this label, in lower case.
 mnemonic() {
-  msggrep --no-wrap --msgid --fixed-strings --regexp="$2" "$1" | msgattrib --no-wrap --no-obsolete \
+  local exact
+  exact="^$(printf '%s' "$2" | sed 's/[.[*^$\\]/\\&/g')\$"
+  msggrep --no-wrap --msgid --regexp="$exact" "$1" | msgattrib --no-wrap --no-obsolete \
     | sed -n "s/^msgstr \"\\(.*\\)\"$/\\1/p" | tail -n 1 | sed -n 's/&&//g; s/.*&\(.\).*/\1/p' \
     | /usr/bin/python3 -c 'import sys; print(sys.stdin.buffer.read().decode("utf-8").strip().lower())'
 }
@@ -33,10 +44,19 @@ for language in "${languages[@]}"; do
   (( fuzzy == 0 )) || fail "$language: $((fuzzy - 1)) fuzzy texts"
   msgfmt --check --check-accelerators='&' --output-file=/dev/null "$file" 2>&1 | sed "s|^|$language: |" \
     || fail "$language: msgfmt --check failed"
-  download="$(mnemonic "$file" '&Download')"
-  checkbox="$(mnemonic "$file" '&Open Containing folder after download')"
-  [[ -n "$download" && "$download" != "$checkbox" ]] \
-    || fail "$language: the Download button has no mnemonic, or the checkbox has the same ('$download')"
+  for group in "${shown_together[@]}"; do
+    IFS='|' read -r -a labels <<< "$group"
+    seen=()
+    for label in "${labels[@]}"; do
+      letter="$(mnemonic "$file" "$label")"
+      [[ -n "$letter" ]] || fail "$language: \"$label\" has no mnemonic"
+      for other in "${seen[@]}"; do
+        [[ -z "$letter" || "${other#*=}" != "$letter" ]] \
+          || fail "$language: \"$label\" and \"${other%=*}\", shown together, share the mnemonic '$letter'"
+      done
+      seen+=("$label=$letter")
+    done
+  done
 done
 # pofilter starts slowly: one run over a copy of all catalogues.
 copies="$(mktemp -d)"
