@@ -55,7 +55,7 @@ wxString MissingDownloaderAdvice()
 {
     // TRANSLATORS: Shown below the reason when no downloader was found. PATH is the name of a setting
     // and "sudo apt install yt-dlp" a command: keep both as they are; "Download" is the button.
-    return _("Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp "
+    return _("Brindlewood looks for yt-dlp beside itself and on PATH, and runs it. Install the package yt-dlp "
              "(sudo apt install yt-dlp), then click Download again.");
 }
 

@@ -69,14 +69,14 @@ wxString MissingDownloaderAdvice()
         return wxString::Format(
             // TRANSLATORS: advice on Windows when no downloader was found and the user may not add
             // files to the program's folder; %s is that folder. Keep the winget command as it is.
-            _("Brindlewood runs yt-dlp, which it looks for as yt-dlp.exe in its own folder, %s, and on PATH. "
+            _("Brindlewood looks for yt-dlp as yt-dlp.exe in its own folder, %s, and on PATH, and runs it. "
               "To get it, run \"winget install yt-dlp.yt-dlp\" in a terminal, which needs no administrator, "
               "and start Brindlewood again; or ask an administrator to put yt-dlp.exe into that folder."),
             ownFolder);
     return wxString::Format(
         // TRANSLATORS: advice on Windows when no downloader was found; %s is the program's folder.
         // Keep the winget command and the address as they are.
-        _("Brindlewood runs yt-dlp, which it looks for as yt-dlp.exe in its own folder, %s, and on PATH. "
+        _("Brindlewood looks for yt-dlp as yt-dlp.exe in its own folder, %s, and on PATH, and runs it. "
           "To get it, run \"winget install yt-dlp.yt-dlp\" in a terminal and start Brindlewood again; or "
           "download yt-dlp.exe from https://github.com/yt-dlp/yt-dlp/releases into that folder and "
           "click Download again."),

@@ -353,7 +353,7 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
     // No downloader was found: the system's reason, then what to install.
     EXPECT_EQ(DownloadFailureMessage({notStarted, "", "", {}}, today).value_or("<none>"),
               "Execution of command 'yt-dlp' failed (error 2: No such file or directory)\n"
-              "Brindlewood runs yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp "
+              "Brindlewood looks for yt-dlp beside itself and on PATH, and runs it. Install the package yt-dlp "
               "(sudo apt install yt-dlp), then click Download again.");
     // A settings folder refused by its name, before any downloader was looked for: only the refusal.
     platform::ProcessOutcome refused;

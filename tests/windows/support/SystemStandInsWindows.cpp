@@ -82,9 +82,11 @@ std::vector<std::string> OddFolders(const TempDir& root)
     };
 }
 
-// The system's reason, in the words of the system's language.
+// The system's reason, in the words of the system's language, then where the program looked.
 void ExpectMissingDownloaderTold(const MessageBoxRecord& box)
 {
     EXPECT_EQ(box.caption, "Error");
     EXPECT_EQ(box.message.rfind("Execution of command 'yt-dlp.exe' failed (error 2: ", 0), 0u) << box.message;
+    EXPECT_NE(box.message.find("Brindlewood looks for yt-dlp as yt-dlp.exe in its own folder, "), std::string::npos)
+        << box.message;
 }
