@@ -26,10 +26,18 @@ wxLayoutDirection chosenDirection = wxLayout_LeftToRight;
     // TRANSLATORS: Buttons of message boxes and of the folder chooser. The letter after "&" is
     // typed with Alt to press the button.
     wxTRANSLATE("&OK"),
+    // TRANSLATORS: A question box's button, shown beside "No": choose a letter after "&" that "No"
+    // does not use.
     wxTRANSLATE("&Yes"),
+    // TRANSLATORS: A question box's button, shown beside "Yes": choose a letter after "&" that
+    // "Yes" does not use.
     wxTRANSLATE("&No"),
+    // TRANSLATORS: The folder chooser's button, shown beside "Open...": choose a letter after "&"
+    // that "Open..." does not use.
     wxTRANSLATE("&Cancel"),
     wxTRANSLATE("Cancel"),
+    // TRANSLATORS: The folder chooser's button, shown beside "Cancel": choose a letter after "&"
+    // that "Cancel" does not use.
     wxTRANSLATE("&Open..."),
 };
 
