@@ -50,10 +50,13 @@ fi
 launchable="$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
 test -f "$prefix/share/applications/$launchable" \
   || { echo "the AppStream data launches '$launchable', which is not installed"; exit 1; }
+# The summaries' languages as catalogues name them: Debian 13's msgfmt writes BCP 47 tags ("pt-BR",
+# "zh-Hans-CN"), Debian 12's the catalogues' own names ("pt_BR", "zh_CN"); both are valid AppStream.
+summaries="$(sed -n 's|.*<summary xml:lang="\([^"]*\)">.*|\1|p' "$metainfo" | sed -E 's/-(Hans|Hant)-/-/; s/-/_/g')"
 for language in "${languages[@]}"; do
   grep -q "^Name\[$language\]=" "$prefix/share/applications/brindlewood.desktop" \
     || { echo "the menu entry has no name in $language"; exit 1; }
-  grep -q "<summary xml:lang=\"$language\">" "$metainfo" \
+  grep -qx "$language" <<<"$summaries" \
     || { echo "the AppStream metadata has no summary in $language"; exit 1; }
 done
 grep -q '<translation type="gettext">brindlewood</translation>' "$metainfo"
