@@ -3,15 +3,22 @@
 # debootstrap from Debian's registry into a cache folder outside the checkout,
 # /var/cache/brindlewood-debian13 (or $BRINDLEWOOD_DEBIAN13_CACHE), kept between runs on one
 # machine as the Windows toolkit is. The checkout is copied in afresh each time: a clone, with the
-# tracked and new files as they are now; the system's own packages are installed there by the
+# tracked and new files as they are now (see below for its build folders); the system's own packages are installed there by the
 # project's scripts, as on a fresh machine. The command runs in a mount namespace of its own, so that
 # nothing stays mounted when it ends, however it ends. Needs root (as-root.sh asks for it).
-# Usage: debian13.sh COMMAND [ARGUMENT...]      e.g. debian13.sh bash scripts/test.sh --sanitize
+# Usage: debian13.sh [--bring FILE]... COMMAND [ARGUMENT...]
+#   e.g. debian13.sh bash scripts/test.sh --sanitize
+#   --bring: a file of the checkout that git ignores (a package built here), copied in too
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ "$(id -u)" -ne 0 ]]; then
   exec bash scripts/as-root.sh env BRINDLEWOOD_DEBIAN13_CACHE="${BRINDLEWOOD_DEBIAN13_CACHE:-}" bash "$0" "$@"
 fi
+brought=()
+while [[ "${1:-}" == "--bring" ]]; do
+  brought+=("$2")
+  shift 2
+done
 source scripts/debian-mirror.sh
 
 cache="${BRINDLEWOOD_DEBIAN13_CACHE:-/var/cache/brindlewood-debian13}"
@@ -30,12 +37,25 @@ if [[ ! -f "$system/.made" ]]; then
   mv "$system.partial" "$system"
 fi
 
-rm -rf "${system:?}$checkout"
-git clone --quiet --no-local --no-checkout . "$system$checkout"
-git -C "$system$checkout" checkout --quiet --detach "$(git rev-parse HEAD)"
+# A fresh copy, which keeps the build folders of the last (build*/): what did not change is not
+# built again there, as in a checkout (the copy keeps each file's time).
+copy="$system$checkout.new"
+rm -rf "$copy"
+git clone --quiet --no-local --no-checkout . "$copy"
+git -C "$copy" checkout --quiet --detach "$(git rev-parse HEAD)"
 git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' path; do
   if [[ -e "$path" ]]; then printf '%s\0' "$path"; fi
-done | tar --null -T - -cf - | tar -xf - -C "$system$checkout"
+done | tar --null -T - -cf - | tar -xf - -C "$copy"
+shopt -s nullglob
+for folder in "$system$checkout"/build*/; do
+  mv "$folder" "$copy/"
+done
+rm -rf "${system:?}$checkout"
+mv "$copy" "$system$checkout"
+for file in "${brought[@]}"; do
+  mkdir -p "$system$checkout/$(dirname "$file")"
+  cp "$file" "$system$checkout/$file"
+done
 
 # What CI sets reaches the command; nothing else of this system's environment does.
 passed=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8)
