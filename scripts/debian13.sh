@@ -19,7 +19,7 @@ while [[ "${1:-}" == "--bring" ]]; do
   brought+=("$2")
   shift 2
 done
-source scripts/debian-mirror.sh
+source scripts/debian-registry.sh
 
 cache="${BRINDLEWOOD_DEBIAN13_CACHE:-/var/cache/brindlewood-debian13}"
 system="$cache/trixie"

@@ -22,8 +22,13 @@ private_apt() {
     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" "$@"
 }
 
-# debian_mirror: the mirror for the source packages.
-source "$(dirname "${BASH_SOURCE[0]}")/../debian-mirror.sh"
+# The first Debian mirror the system's own sources name, for the source packages.
+debian_mirror() {
+  local mirror
+  mirror="$(grep -rhoE '(URIs:[[:space:]]*|^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?)https?://[^[:space:]]+/debian/?' \
+    /etc/apt/sources.list /etc/apt/sources.list.d 2>/dev/null | grep -oE 'https?://[^[:space:]]+' | head -n 1 || true)"
+  echo "${mirror:-http://deb.debian.org/debian}"
+}
 
 fetch_sources() {
   local apt_dir="$cache_root/apt" suite
