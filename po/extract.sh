@@ -21,3 +21,6 @@ trap 'rm -f "$installer_texts"' EXIT
 xgettext "${common[@]}" --join-existing --language=PO "$installer_texts"
 xgettext "${common[@]}" --join-existing --language=Desktop resources/brindlewood.desktop
 xgettext "${common[@]}" --join-existing resources/org.brindlewood.Brindlewood.metainfo.xml
+# Every text above is UTF-8, which newer xgettext (Debian 13's) writes in the header and older
+# leaves as the placeholder: say it on both, so that both make the same template.
+sed -i 's/^"Content-Type: text\/plain; charset=CHARSET\\n"$/"Content-Type: text\/plain; charset=UTF-8\\n"/' "$output"

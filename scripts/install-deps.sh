@@ -4,7 +4,8 @@
 # make and check the Debian package, with --bench what the benchmark needs, with --windows what it
 # takes to cross-build the Windows program, its tests and installer and to run them under Wine, and
 # with --check what scripts/check-code.sh runs (clang-tidy and clang-format, Debian's 14), and with
-# --compiler-cache ccache, which CI compiles through (scripts/compiler-cache.sh).
+# --compiler-cache ccache, which CI compiles through (scripts/compiler-cache.sh), and with --debian13
+# what it takes to make the Debian 13 system the suite also runs on (scripts/debian13.sh).
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev yt-dlp xdg-utils gettext git)
@@ -29,6 +30,9 @@ case "${1:-}" in
     ;;
   --compiler-cache)
     packages=(ccache)
+    ;;
+  --debian13)
+    packages=(debootstrap debian-archive-keyring)
     ;;
 esac
 

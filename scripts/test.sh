@@ -16,9 +16,7 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   build_dir=build-sanitize
   options+=(-DBRINDLEWOOD_SANITIZE=ON)
   selection=(--label-exclude '^(catalogue|install|locale)$')
-  export ASAN_OPTIONS=detect_leaks=1
-  export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
-  export UBSAN_OPTIONS=print_stacktrace=1
+  source scripts/sanitizer-options.sh
   shift
 fi
 BUILD_DIR="$build_dir" bash scripts/build.sh "${options[@]}"

@@ -9,7 +9,10 @@
 #include <wx/tokenzr.h>
 #include <wx/translation.h>
 
+#include <gnu/libc-version.h>
+
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -42,11 +45,13 @@ bool IsSet(const char* value) { return value && *value; }
 namespace native {
 
 std::vector<wxString> GettextLanguageOrder(const char* lcAll, const char* lcMessages, const char* lang,
-                                           const char* language)
+                                           const char* language, bool cUtf8IsC)
 {
     const char* messages = IsSet(lcAll) ? lcAll : IsSet(lcMessages) ? lcMessages : IsSet(lang) ? lang : "C";
     const wxString locale = wxString::FromUTF8(messages);
-    if (locale == wxT("C") || locale == wxT("POSIX") || !IsSet(language))
+    const bool isC = locale == wxT("C") || locale == wxT("POSIX")
+                     || (cUtf8IsC && (locale == wxT("C.UTF-8") || locale == wxT("C.utf8")));
+    if (isC || !IsSet(language))
         return {locale};
     std::vector<wxString> order;
     wxStringTokenizer entries(wxString::FromUTF8(language), wxT(":"));
@@ -58,13 +63,21 @@ std::vector<wxString> GettextLanguageOrder(const char* lcAll, const char* lcMess
     return order;
 }
 
+bool GettextTakesCUtf8ForC()
+{
+    int major = 0, minor = 0;
+    if (std::sscanf(gnu_get_libc_version(), "%d.%d", &major, &minor) != 2)  // NOLINT(cert-err34-c)
+        return false;
+    return major > 2 || (major == 2 && minor >= 39);
+}
+
 }  // namespace native
 
 std::vector<wxString> PreferredLanguages()
 {
     // NOLINTBEGIN(concurrency-mt-unsafe): read once at start-up, before any thread of the program's
     return native::GettextLanguageOrder(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
-                                        std::getenv("LANGUAGE"));
+                                        std::getenv("LANGUAGE"), native::GettextTakesCUtf8ForC());
     // NOLINTEND(concurrency-mt-unsafe)
 }
 

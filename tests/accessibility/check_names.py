@@ -5,11 +5,15 @@ Every control must carry a name, and naming them must not change what the fields
 Needs a display and a D-Bus session bus (run it under dbus-run-session).
 Usage: check_names.py PROGRAM
 """
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from accessibility import role_of  # noqa: E402
 
 CONTROL_ROLES = {"text", "push button", "check box", "progress bar"}
 EXPECTED = [
@@ -36,7 +40,7 @@ def controls_below(node):
     for child in node:
         if child is None:
             continue
-        if child.getRoleName() in CONTROL_ROLES:
+        if role_of(child) in CONTROL_ROLES:
             yield child
         yield from controls_below(child)
 
@@ -56,13 +60,13 @@ def main():
         windows = [window for window in application if window is not None]
         titles = [window.name for window in windows]
         controls = list(controls_below(windows[0]))
-        found = [(control.getRoleName(), control.name) for control in controls]
+        found = [(role_of(control), control.name) for control in controls]
         failures = []
         if titles != ["Brindlewood"]:
             failures.append(f"windows: {titles}")
         if found != EXPECTED:
             failures.append(f"controls: {found}\n  expected: {EXPECTED}")
-        fields = [shown_text(control) for control in controls if control.getRoleName() == "text"]
+        fields = [shown_text(control) for control in controls if role_of(control) == "text"]
         if fields != ["", ""]:
             failures.append(f"the fields hold {fields}, not ['', '']: the address field's URL is a hint")
         for failure in failures:

@@ -22,7 +22,7 @@ import pyatspi
 from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility import application_of, click, control, descendants, wait_for  # noqa: E402
+from accessibility import application_of, click, control, descendants, role_of, wait_for  # noqa: E402
 
 STAND_IN = "#!/bin/sh\nsleep 3\nexit 0\n"
 
@@ -67,12 +67,12 @@ def main():
             # An input error: the box is named by its caption.
             click(screen, download)
             box = wait_for(lambda: next((node for node in application
-                                         if node is not None and node.getRoleName() == "alert"), None),
+                                         if node is not None and role_of(node) == "alert"), None),
                            10, "the error box")
             if box.name != german.gettext("Error"):
                 failures.append(f"the box is named {box.name!r}, not its caption {german.gettext('Error')!r}")
-            click(screen, next(node for node in descendants(box) if node.getRoleName() == "push button"))
-            wait_for(lambda: not any(node is not None and node.getRoleName() == "alert" for node in application),
+            click(screen, next(node for node in descendants(box) if role_of(node) == "push button"))
+            wait_for(lambda: not any(node is not None and role_of(node) == "alert" for node in application),
                      10, "the box to close")
 
             # A download: busy while it runs, then the focus and the success on the Download button.

@@ -8,21 +8,32 @@
 #include <wx/filepicker.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
+#include <wx/sizer.h>
 #include <wx/uiaction.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
 
 using DialogLayout = DialogTest;
 
+// The client size laid out for the usual text: 584 pixels wide, and 242 high unless the theme's
+// controls need more (Debian 13's do: 250), never more than they need.
+void ExpectTheLaidOutClientSize(const wxDialog& dialog)
+{
+    const int contentHeight = dialog.GetSizer()->CalcMin().y;
+    EXPECT_EQ(dialog.GetClientSize(), wxSize(584, std::max(242, contentHeight)))
+        << "the controls need " << contentHeight << " pixels of height";
+}
+
 TEST_F(DialogLayout, OpensWithItsTitleAndInitialValues)
 {
     EXPECT_EQ(dialog->GetTitle(), "Brindlewood");
     EXPECT_EQ(dialog->GetName(), "id");
-    EXPECT_EQ(dialog->GetClientSize(), wxSize(584, 242));
+    ExpectTheLaidOutClientSize(*dialog);
     EXPECT_EQ(dialog->UrlText->GetValue(), "") << "what the user types is the whole address";
     EXPECT_EQ(dialog->UrlText->GetHint(), "URL");
     EXPECT_EQ(dialog->FolderPicker->GetPath(), "");
@@ -107,7 +118,8 @@ TEST_F(DialogLayout, HoldsEveryControlWholeAtAnyTextSize)
         EXPECT_TRUE(client.Contains(control->GetRect()));
     }
     if (dialog->GetCharHeight() <= LaidOutTextHeight) {
-        EXPECT_EQ(dialog->GetClientSize(), wxSize(584, 242)) << "the usual text keeps the laid-out size";
+        SCOPED_TRACE("the usual text keeps the laid-out size");
+        ExpectTheLaidOutClientSize(*dialog);
     } else {
         EXPECT_GT(dialog->GetClientSize().x, 584) << "larger text widens the dialog";
         EXPECT_GT(dialog->GetClientSize().y, 242) << "larger text makes the dialog taller";

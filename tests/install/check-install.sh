@@ -38,14 +38,25 @@ done
 grep -qx "Icon=brindlewood" "$prefix/share/applications/brindlewood.desktop"
 desktop-file-validate "$prefix/share/applications/brindlewood.desktop"
 metainfo="$prefix/share/metainfo/org.brindlewood.Brindlewood.metainfo.xml"
-appstreamcli validate --no-net "$metainfo"
+# Brindlewood has no web page of its own: AppStream 1.0 (Debian 13) warns of that, and that one
+# finding may stand; any other warning or error fails, as every finding above info does on Debian 12.
+if ! report="$(appstreamcli validate --no-net "$metainfo" 2>&1)"; then
+  if grep -E '^[WE]: ' <<<"$report" | grep -vqE ':~: url-homepage-missing$' \
+    || ! grep -qE '^W: .*:~: url-homepage-missing$' <<<"$report"; then
+    echo "$report"
+    exit 1
+  fi
+fi
 launchable="$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
 test -f "$prefix/share/applications/$launchable" \
   || { echo "the AppStream data launches '$launchable', which is not installed"; exit 1; }
+# The summaries' languages as catalogues name them: Debian 13's msgfmt writes BCP 47 tags ("pt-BR",
+# "zh-Hans-CN"), Debian 12's the catalogues' own names ("pt_BR", "zh_CN"); both are valid AppStream.
+summaries="$(sed -n 's|.*<summary xml:lang="\([^"]*\)">.*|\1|p' "$metainfo" | sed -E 's/-(Hans|Hant)-/-/; s/-/_/g')"
 for language in "${languages[@]}"; do
   grep -q "^Name\[$language\]=" "$prefix/share/applications/brindlewood.desktop" \
     || { echo "the menu entry has no name in $language"; exit 1; }
-  grep -q "<summary xml:lang=\"$language\">" "$metainfo" \
+  grep -qx "$language" <<<"$summaries" \
     || { echo "the AppStream metadata has no summary in $language"; exit 1; }
 done
 grep -q '<translation type="gettext">brindlewood</translation>' "$metainfo"

@@ -24,7 +24,7 @@ from Xlib import X, display as xdisplay, protocol
 from Xlib.protocol import request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility import application_of, click, control, descendants, wait_for  # noqa: E402
+from accessibility import application_of, click, control, descendants, role_of, wait_for  # noqa: E402
 from leftovers import STAND_IN, STARTED, is_running, private_folders  # noqa: E402
 
 QUESTION = "A download is running. Stop it and close Brindlewood?"
@@ -43,14 +43,14 @@ def request_close(screen, pid):
 def answer_question(screen, application, answer):
     def the_question():
         for node in descendants(application):
-            if node.getRoleName() in ("alert", "dialog") and any(
+            if role_of(node) in ("alert", "dialog") and any(
                     # the box breaks its text into lines to fit the screen
                     QUESTION in " ".join((child.name or "").split()) for child in descendants(node)):
                 return node
         return None
     question = wait_for(the_question, 10, "the question")
     button = next(node for node in descendants(question)
-                  if node.getRoleName() == "push button" and node.name.replace("_", "") == answer)
+                  if role_of(node) == "push button" and node.name.replace("_", "") == answer)
     click(screen, button)
 
 
@@ -200,7 +200,7 @@ def failure_with_child_ends_ignored(screen, program):
 
             def the_box():
                 for node in descendants(application):
-                    if node.getRoleName() in ("alert", "dialog") and any(
+                    if role_of(node) in ("alert", "dialog") and any(
                             text in " ".join((child.name or "").split()) for child in descendants(node)):
                         return node
                 return None

@@ -32,10 +32,16 @@ def application_of(pid):
     return None
 
 
+def role_of(node):
+    """The node's role by pyatspi's own fixed names ("push button"): the names the bus gives change
+    between releases of AT-SPI (Debian 13's says "button"), the roles do not."""
+    return pyatspi.role.ROLE_NAMES.get(node.getRole(), node.getRoleName())
+
+
 def control(node, role, name):
     """The first control below the node with that role and name, or None."""
     for child in descendants(node):
-        if child.getRoleName() == role and child.name == name:
+        if role_of(child) == role and child.name == name:
             return child
     return None
 

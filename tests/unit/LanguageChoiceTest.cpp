@@ -18,8 +18,8 @@ struct Environment {
     const char* asked;      // the entry that chose it
 };
 
-// Each as this system's C library answered: gettext's texts (coreutils', GTK's) measured in German,
-// French and English under the same variables.
+// Each as Debian 12's C library (glibc 2.36) answered: gettext's texts (coreutils', GTK's) measured
+// in German, French and English under the same variables.
 const Environment Environments[] = {
     {nullptr, nullptr, "en_US.UTF-8", "de:fr", "de", "de"},     // LANGUAGE before the locale
     {nullptr, nullptr, "en_US.UTF-8", "sv:fr:de", "fr", "fr"},  // its first entry with a catalogue
@@ -53,9 +53,29 @@ TEST(LanguageChoice, FollowsGettextsOrderAndServesEachChineseItsOwnScript)
         SCOPED_TRACE(std::string("LC_ALL=") + (e.lcAll ? e.lcAll : "(unset)")
                      + " LC_MESSAGES=" + (e.lcMessages ? e.lcMessages : "(unset)")
                      + " LANG=" + (e.lang ? e.lang : "(unset)") + " LANGUAGE=" + (e.language ? e.language : "(unset)"));
-        const CatalogueChoice choice = ChooseCatalogue(platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages,
-                                                                                              e.lang, e.language),
-                                                       Catalogues);
+        const CatalogueChoice choice = ChooseCatalogue(
+            platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages, e.lang, e.language, false), Catalogues);
+        EXPECT_EQ(choice.catalogue, e.catalogue);
+        EXPECT_EQ(choice.asked, e.asked);
+    }
+}
+
+// Debian 13's (glibc 2.41) takes C.UTF-8 for C: GTK's French and the C library's own stayed English
+// under LC_ALL=C.UTF-8 LANGUAGE=fr, and so under C.utf8; everything else as above.
+TEST(LanguageChoice, FollowsAGettextThatTakesCUtf8ForC)
+{
+    const Environment environments[] = {
+        {"C.UTF-8", nullptr, "de_DE.UTF-8", "de", "", ""},
+        {"C.utf8", nullptr, "de_DE.UTF-8", "fr", "", ""},
+        {nullptr, nullptr, "C.UTF-8", "fr", "", ""},
+        {nullptr, nullptr, "en_US.UTF-8", "de:fr", "de", "de"},
+        {nullptr, "de_DE.UTF-8", "C.UTF-8", nullptr, "de", "de_DE.UTF-8"},
+    };
+    for (const Environment& e : environments) {
+        SCOPED_TRACE(std::string("LC_ALL=") + (e.lcAll ? e.lcAll : "(unset)") + " LANG="
+                     + (e.lang ? e.lang : "(unset)") + " LANGUAGE=" + (e.language ? e.language : "(unset)"));
+        const CatalogueChoice choice = ChooseCatalogue(
+            platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages, e.lang, e.language, true), Catalogues);
         EXPECT_EQ(choice.catalogue, e.catalogue);
         EXPECT_EQ(choice.asked, e.asked);
     }

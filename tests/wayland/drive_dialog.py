@@ -25,7 +25,7 @@ from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility import application_of, control, descendants, wait_for  # noqa: E402
+from accessibility import application_of, control, descendants, role_of, wait_for  # noqa: E402
 
 STAND_IN = """#!/bin/sh
 previous=
@@ -98,7 +98,7 @@ def check_input_error(application, keyboard, text):
 
     def the_box():
         for window in application:
-            if window is not None and window.getRoleName() == "alert" and control(window, "label", text):
+            if window is not None and role_of(window) == "alert" and control(window, "label", text):
                 return window
         return None
     box = wait_for(the_box, 20, f'the box "{text}"')
