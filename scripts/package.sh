@@ -16,6 +16,13 @@ fi
 package="$(ls build-package/brindlewood_*.deb)"
 write_sha256sums build-package "$(basename "$package")"
 write_source_stamp build-package
-# lintian warns when run as root, which CI machines are.
-lintian --fail-on error,warning "$package" 2> >(grep -v "running with root privileges" >&2)
+# lintian warns when run as root, which CI machines are. Debian 13's lintian validates the AppStream
+# metadata too, and fails it for want of a homepage, which Brindlewood has not: that check is left
+# to the suite's install check, which validates the same metadata and lets only that finding stand.
+# (Debian 12's lintian has no such check.)
+suppressed=()
+if lintian-explain-tags appstream-metadata-validation-failed > /dev/null 2>&1; then
+  suppressed=(--suppress-tags appstream-metadata-validation-failed)
+fi
+lintian --fail-on error,warning "${suppressed[@]}" "$package" 2> >(grep -v "running with root privileges" >&2)
 echo "$package"
