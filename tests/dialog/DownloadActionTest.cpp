@@ -155,10 +155,10 @@ TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
     };
     const Case cases[] = {
         {"yt-dlp", old, 1,
-         "Download failed: ERROR: gone\nyt-dlp " + old + " is more than three years old; a newer yt-dlp may fix this."},
+         "Download failed: ERROR: gone\nyt-dlp " + old + " is more than 3 years old; a newer yt-dlp may fix this."},
         {"youtube-dl", old, 1,
          "Download failed: ERROR: gone\nyoutube-dl " + old
-             + " is more than three years old; yt-dlp, its maintained successor, may fix this."},
+             + " is more than 3 years old; yt-dlp, its maintained successor, may fix this."},
         {"yt-dlp", recent, 1, "Download failed: ERROR: gone"},
         {"yt-dlp", "unknown", 1, "Download failed: ERROR: gone"},
         {"yt-dlp", old, 0, ""},
