@@ -8,8 +8,8 @@
 #include <string>
 
 struct DownloaderNotes {
-    bool formatsLeftUnmerged = false;  // a warning that the formats won't be merged, ffmpeg missing
-    bool alreadyDownloaded = false;    // "[download] ... has already been downloaded"
+    bool formatsLeftUnmerged = false;       // a warning that the formats won't be merged, ffmpeg missing
+    bool alreadyDownloaded = false;         // "[download] ... has already been downloaded"
     bool javaScriptRuntimeMissing = false;  // yt-dlp's warning that it found no JavaScript runtime
 };
 

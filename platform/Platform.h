@@ -126,14 +126,14 @@ wxString MissingDownloaderAdvice();
 // What the system tells of where the downloader found came from, as facts for the advice on getting
 // a newer one (see NewerDownloaderAdvice): nothing here is a guess at the answer.
 struct DownloaderInstall {
-    wxString program;        // the file that runs, links followed
-    wxString home;           // the user's home folder, empty when unknown
-    wxString wingetFolder;   // where winget keeps what it installs for this user (Windows), or empty
-    wxString systemPackage;  // the system's package that lists the file as its own, or empty
-    wxString systemRelease;  // the system's release by its code name ("bookworm"), or empty
-    bool standalone = false;           // a program in one file (a zip archive run by Python, or a built program)
+    wxString program;                    // the file that runs, links followed
+    wxString home;                       // the user's home folder, empty when unknown
+    wxString wingetFolder;               // where winget keeps what it installs for this user (Windows), or empty
+    wxString systemPackage;              // the system's package that lists the file as its own, or empty
+    wxString systemRelease;              // the system's release by its code name ("bookworm"), or empty
+    bool standalone = false;             // a program in one file (a zip archive run by Python, or a built program)
     bool inUsersPythonPackages = false;  // its Python package lies among the user's own (pip --user)
-    bool folderWritable = false;       // this user may add and replace files in the file's folder
+    bool folderWritable = false;         // this user may add and replace files in the file's folder
 };
 
 // The facts above for the downloader found. Reads files only; starts nothing.

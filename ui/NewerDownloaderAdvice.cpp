@@ -49,8 +49,7 @@ std::optional<wxString> NewerDownloaderAdvice(const platform::DownloaderInstall&
         return _("This yt-dlp is the system's package, which stays at the release's version. For the newest, run "
                  "\"sudo apt install pipx\" and then \"pipx install yt-dlp\" in a terminal; once you have logged in "
                  "again, Brindlewood finds it in ~/.local/bin.");
-    if (!install.standalone && install.inUsersPythonPackages
-        && IsUnder(program, install.home + wxT("/.local/bin")))
+    if (!install.standalone && install.inUsersPythonPackages && IsUnder(program, install.home + wxT("/.local/bin")))
         // TRANSLATORS: Keep the command as it is.
         return _("This yt-dlp was installed with pip for you alone: run \"python3 -m pip install --user --upgrade "
                  "yt-dlp\" in a terminal, then click Download again.");

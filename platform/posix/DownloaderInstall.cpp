@@ -33,11 +33,13 @@ bool IsProgramInOneFile(const std::string& path)
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
-    if (head.rfind("\x7f" "ELF", 0) == 0)
+    if (head.rfind("\x7f"
+                   "ELF",
+                   0)
+        == 0)
         return true;
     const std::size_t lineEnd = head.find('\n');
-    return head.rfind("#!", 0) == 0 && lineEnd != std::string::npos
-           && head.compare(lineEnd + 1, 4, "PK\x03\x04") == 0;
+    return head.rfind("#!", 0) == 0 && lineEnd != std::string::npos && head.compare(lineEnd + 1, 4, "PK\x03\x04") == 0;
 }
 
 bool IsFolder(const std::string& path)

@@ -10,9 +10,9 @@ namespace platform::native {
 
 // Where this system keeps those files; tests lay out a folder of their own as a system would.
 struct InstallRecords {
-    std::string home;            // the user's home folder
-    std::string packageLists;    // dpkg's lists of each package's files, "/var/lib/dpkg/info"
-    std::string releaseFile;     // "/etc/os-release"
+    std::string home;          // the user's home folder
+    std::string packageLists;  // dpkg's lists of each package's files, "/var/lib/dpkg/info"
+    std::string releaseFile;   // "/etc/os-release"
 };
 
 // The system's release by its code name (VERSION_CODENAME), or empty.

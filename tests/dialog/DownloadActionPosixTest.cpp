@@ -146,8 +146,11 @@ void LayOutAsPipx(const StandIns& standIns, const TempDir& home)
 
 std::string VersionYearsAgo(int years)
 {
-    return wxDateTime::Today().Subtract(wxDateSpan::Years(years)).Subtract(wxDateSpan::Days(1))
-        .Format(wxT("%Y.%m.%d")).utf8_string();
+    return wxDateTime::Today()
+        .Subtract(wxDateSpan::Years(years))
+        .Subtract(wxDateSpan::Days(1))
+        .Format(wxT("%Y.%m.%d"))
+        .utf8_string();
 }
 
 // After a failure a newer yt-dlp may mend, the box says how old this one is and how to get a newer
@@ -217,7 +220,8 @@ TEST_F(DownloadAction, SaysHowToGetAJavaScriptRuntimeAfterADownloadThatWentThrou
                   "again."
                 : "yt-dlp found no JavaScript runtime, which it needs for some sites' videos. Install the package "
                   "quickjs (sudo apt install quickjs) and add the line \"--js-runtimes quickjs\" to yt-dlp's settings "
-                  "file, " + standIns.ConfigFolder() + "/yt-dlp/config, then download again.";
+                  "file, "
+                      + standIns.ConfigFolder() + "/yt-dlp/config, then download again.";
         standIns.WriteToStandardError(std::string(warning) + (exitStatus ? "ERROR: [youtube] abc: gone\n" : ""));
         standIns.ExitWith(exitStatus);
         messageBoxes.Clear();
@@ -225,9 +229,9 @@ TEST_F(DownloadAction, SaysHowToGetAJavaScriptRuntimeAfterADownloadThatWentThrou
         std::vector<std::string> boxes = messageBoxes.Texts();
         for (std::string& box : boxes)
             std::replace(box.begin(), box.end(), '\n', ' ');
-        EXPECT_EQ(boxes, std::vector<std::string>{exitStatus ? "Error: Download failed: ERROR: [youtube] abc: gone "
-                                                                   + advice
-                                                             : "Brindlewood: " + advice});
+        EXPECT_EQ(boxes,
+                  std::vector<std::string>{exitStatus ? "Error: Download failed: ERROR: [youtube] abc: gone " + advice
+                                                      : "Brindlewood: " + advice});
     }
 }
 

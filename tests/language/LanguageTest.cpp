@@ -212,7 +212,8 @@ TEST_F(InTheLanguage, AnOldYtDlpsFailureSaysItsAgeAndHowToGetANewerOneInTheLangu
     const NativeBox box = ClickAndReadTheBox();
     ASSERT_TRUE(box.seen);
     const wxString expected =
-        wxString::Format(translated("Download failed: %s"), Isolated("ERROR: Unsupported URL: https://example.org/video"))
+        wxString::Format(translated("Download failed: %s"),
+                         Isolated("ERROR: Unsupported URL: https://example.org/video"))
         + wxT("\n")
         + wxString::Format(translated("yt-dlp %1$s is more than %2$d year old; a newer yt-dlp may fix this.",
                                       "yt-dlp %1$s is more than %2$d years old; a newer yt-dlp may fix this.", 2),

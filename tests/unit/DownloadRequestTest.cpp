@@ -492,10 +492,11 @@ TEST(NewerDownloaderMayHelp, OnlyAfterAReasonANewerReleaseCouldMend)
         {FailedWith("ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno 111] Connection refused> "
                     "(caused by URLError(ConnectionRefusedError(111, 'Connection refused')))"),
          false},
-        {FailedWith("ERROR: [generic] x: Unable to download webpage: HTTPConnection(host='127.0.0.1', port=1): Failed "
-                    "to establish a new connection: [Errno 111] Connection refused (caused by TransportError(\"HTTPConnection("
-                    "host='127.0.0.1', port=1): Failed to establish a new connection: [Errno 111] Connection "
-                    "refused\"))"),
+        {FailedWith(
+             "ERROR: [generic] x: Unable to download webpage: HTTPConnection(host='127.0.0.1', port=1): Failed "
+             "to establish a new connection: [Errno 111] Connection refused (caused by TransportError(\"HTTPConnection("
+             "host='127.0.0.1', port=1): Failed to establish a new connection: [Errno 111] Connection "
+             "refused\"))"),
          false},
         {FailedWith("ERROR: [generic] None: Unable to download webpage: HTTP Error 404: File not found (caused by "
                     "<HTTPError 404: 'File not found'>); please report this issue on  "

@@ -39,8 +39,8 @@ struct SystemLayout {
     }
     std::optional<wxString> Advice(const std::string& program) const
     {
-        return NewerDownloaderAdvice(platform::native::InstallOf(wxString::FromUTF8(program), wxT("yt-dlp"),
-                                                                 {Home(), Lists(), Release()}));
+        return NewerDownloaderAdvice(
+            platform::native::InstallOf(wxString::FromUTF8(program), wxT("yt-dlp"), {Home(), Lists(), Release()}));
     }
 };
 
@@ -83,7 +83,10 @@ std::string Standalone(const SystemLayout& system) { return system.Place("home/a
 // The built program for Linux (yt-dlp_linux), an ELF file.
 std::string BuiltProgram(const SystemLayout& system)
 {
-    return system.Place("home/ann/bin/yt-dlp", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(64, '\0'));
+    return system.Place("home/ann/bin/yt-dlp", std::string("\x7f"
+                                                           "ELF\x02\x01\x01",
+                                                           7)
+                                                   + std::string(64, '\0'));
 }
 
 // A script nothing recorded: a build of the user's own, say.
@@ -104,27 +107,19 @@ TEST(NewerDownloaderAdvice, FollowsTheWayThisYtDlpWasInstalled)
         std::string expected;  // "%s": the program's path; empty: no advice
     } cases[] = {
         {"Debian 12's package: its backports are old too", "bookworm", DebianPackage, toPipx},
-        {"Debian 13's package",
-         "trixie",
-         DebianPackage,
+        {"Debian 13's package", "trixie", DebianPackage,
          "This yt-dlp is the system's package, which stays at the release's version. For a newer one, add "
          "trixie-backports to the system's package sources, run \"sudo apt install -t trixie-backports yt-dlp\" in a "
          "terminal, then click Download again."},
         {"pipx", "bookworm", Pipx, pipxAdvice},
         {"an older pipx", "trixie", OlderPipx, pipxAdvice},
-        {"pip --user",
-         "bookworm",
-         PipForTheUser,
+        {"pip --user", "bookworm", PipForTheUser,
          "This yt-dlp was installed with pip for you alone: run \"python3 -m pip install --user --upgrade yt-dlp\" in "
          "a terminal, then click Download again."},
-        {"the release file in a folder of the user's",
-         "bookworm",
-         Standalone,
+        {"the release file in a folder of the user's", "bookworm", Standalone,
          "This yt-dlp is a program in one file, which updates itself: run \"%s -U\" in a terminal, then click "
          "Download again."},
-        {"the built program",
-         "trixie",
-         BuiltProgram,
+        {"the built program", "trixie", BuiltProgram,
          "This yt-dlp is a program in one file, which updates itself: run \"%s -U\" in a terminal, then click "
          "Download again."},
         {"a script nothing recorded", "bookworm", UnknownScript, ""},
@@ -156,9 +151,12 @@ TEST(NewerDownloaderAdvice, SendsAUserWhoMayNotChangeTheFolderToAnAdministratorO
     chmod(program.c_str(), 0755);
     const auto advice = AsUser(user, [&] { return system.Advice(program).value_or("").utf8_string(); });
     EXPECT_EQ(advice.value_or("<did not run>"),
-              "This yt-dlp, " + program + ", is a program in one file in a folder you may not change: ask an "
-                                          "administrator to run \"" + program + " -U\", or download the newest yt-dlp "
-                                          "from https://github.com/yt-dlp/yt-dlp/releases.");
+              "This yt-dlp, " + program
+                  + ", is a program in one file in a folder you may not change: ask an "
+                    "administrator to run \""
+                  + program
+                  + " -U\", or download the newest yt-dlp "
+                    "from https://github.com/yt-dlp/yt-dlp/releases.");
 }
 
 TEST(SystemRelease, IsTheCodeNameTheReleaseFileGives)
