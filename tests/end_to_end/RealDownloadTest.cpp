@@ -193,7 +193,8 @@ TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
 // one's age when it is old, and for Debian's package says how to get a newer one on this release.
 TEST_F(RealDownload, TellsAnOldPackagedDownloadersAgeAndTheWayToANewerOne)
 {
-    LocalHttpServer server("/page.html", "text/html", "<html><head><title>x</title></head><body>no video</body></html>");
+    LocalHttpServer server("/page.html", "text/html",
+                           "<html><head><title>x</title></head><body>no video</body></html>");
     PrivateHome home;
     TempDir root;
     SetFolder(root.Path());
