@@ -136,7 +136,8 @@ struct DownloaderInstall {
     bool folderWritable = false;         // this user may add and replace files in the file's folder
 };
 
-// The facts above for the downloader found. Reads files only; starts nothing.
+// The facts above for the downloader found. Starts nothing; on Windows it tries adding a file to the
+// program's folder, as updating it in place would, since its access list cannot tell.
 DownloaderInstall HowDownloaderWasInstalled(const Downloader& downloader);
 
 // What a user reads when the downloader said it found no JavaScript runtime: which one this system

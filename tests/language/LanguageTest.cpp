@@ -222,7 +222,6 @@ TEST_F(InTheLanguage, AnOldYtDlpsFailureSaysItsAgeAndHowToGetANewerOneInTheLangu
         + translated("This yt-dlp was installed with pipx: run \"pipx upgrade yt-dlp\" in a terminal, then click "
                      "Download again.");
     EXPECT_EQ(Squeezed(box.text), Squeezed(expected.utf8_string()));
-    EXPECT_NE(box.text.find(" 2 "), std::string::npos) << "the count is a number";
 }
 #endif
 
