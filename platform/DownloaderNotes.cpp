@@ -50,6 +50,13 @@ bool SaysAlreadyDownloaded(const std::string& line)
                || EndsWith(trimmed, " has already been downloaded and merged"));
 }
 
+// yt-dlp from 2025.11: "WARNING: [youtube] No supported JavaScript runtime could be found. Only deno
+// is enabled by default; ...", on a download that went through or failed.
+bool SaysNoJavaScriptRuntime(const std::string& line)
+{
+    return StartsWith(line, "WARNING:") && line.find("No supported JavaScript runtime") != std::string::npos;
+}
+
 }  // namespace
 
 void DownloaderNotesReader::Feed(Stream& stream, const char* data, std::size_t size)
@@ -71,6 +78,8 @@ void DownloaderNotesReader::LookAt(const Stream& stream)
         return;
     if (stream.isErrors && SaysFormatsLeftUnmerged(stream.line))
         notes_.formatsLeftUnmerged = true;
+    if (stream.isErrors && SaysNoJavaScriptRuntime(stream.line))
+        notes_.javaScriptRuntimeMissing = true;
     if (!stream.isErrors && SaysAlreadyDownloaded(stream.line))
         notes_.alreadyDownloaded = true;
 }

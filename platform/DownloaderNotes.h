@@ -1,14 +1,16 @@
 // What the downloader's output says of a download that went through but not quite as asked: the
-// video and its sound left as two files for want of ffmpeg, or a file that was there already. Each
-// line of both streams is looked at once as it passes; memory stays bounded by the longest line.
+// video and its sound left as two files for want of ffmpeg, a file that was there already, or no
+// JavaScript runtime, which some sites' formats need. Each line of both streams is looked at once
+// as it passes; memory stays bounded by the longest line.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 struct DownloaderNotes {
-    bool formatsLeftUnmerged = false;  // a warning that the formats won't be merged, ffmpeg missing
-    bool alreadyDownloaded = false;    // "[download] ... has already been downloaded"
+    bool formatsLeftUnmerged = false;       // a warning that the formats won't be merged, ffmpeg missing
+    bool alreadyDownloaded = false;         // "[download] ... has already been downloaded"
+    bool javaScriptRuntimeMissing = false;  // yt-dlp's warning that it found no JavaScript runtime
 };
 
 class DownloaderNotesReader {

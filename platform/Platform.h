@@ -123,6 +123,27 @@ bool FindDownloader(Downloader& downloader, LaunchFailure& failure);
 // it is looked for, how to get it, and whether this program must be started again.
 wxString MissingDownloaderAdvice();
 
+// What the system tells of where the downloader found came from, as facts for the advice on getting
+// a newer one (see NewerDownloaderAdvice): nothing here is a guess at the answer.
+struct DownloaderInstall {
+    wxString program;                    // the file that runs, links followed
+    wxString home;                       // the user's home folder, empty when unknown
+    wxString wingetFolder;               // where winget keeps what it installs for this user (Windows), or empty
+    wxString systemPackage;              // the system's package that lists the file as its own, or empty
+    wxString systemRelease;              // the system's release by its code name ("bookworm"), or empty
+    bool standalone = false;             // a program in one file (a zip archive run by Python, or a built program)
+    bool inUsersPythonPackages = false;  // its Python package lies among the user's own (pip --user)
+    bool folderWritable = false;         // this user may add and replace files in the file's folder
+};
+
+// The facts above for the downloader found. Starts nothing; on Windows it tries adding a file to the
+// program's folder, as updating it in place would, since its access list cannot tell.
+DownloaderInstall HowDownloaderWasInstalled(const Downloader& downloader);
+
+// What a user reads when the downloader said it found no JavaScript runtime: which one this system
+// offers and how to get it; `settingsFile` is where the user's settings for the downloader are read.
+wxString MissingJavaScriptRuntimeAdvice(const wxString& settingsFile);
+
 // What a user whose downloader left a video and its sound as two files reads: how to get ffmpeg,
 // which joins them, on this system.
 wxString MissingFfmpegAdvice();

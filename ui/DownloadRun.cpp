@@ -5,6 +5,7 @@
 #include "ui/DownloaderAge.h"
 #include "ui/DownloaderArguments.h"
 #include "ui/FailureTexts.h"
+#include "ui/NewerDownloaderAdvice.h"
 #include "ui/NoteTexts.h"
 
 #include <wx/ffile.h>
@@ -135,13 +136,17 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     const ConfigurationFiles settings{FirstFileFound(platform::UserConfigurationFolders(), dialect.userSettingsNames),
                                       FirstFileFound(platform::SystemConfigurationFolders(),
                                                      dialect.systemSettingsNames)};
+    result.settingsFile = settings.user;
+    if (const auto folders = platform::UserConfigurationFolders(); settings.user.empty() && !folders.empty())
+        result.settingsFile = folders.front() + platform::PathSeparator + downloader.name + platform::PathSeparator
+                              + wxT("config");
     std::vector<wxString> options = ConfigurationOptions(dialect, settings);
     options.insert(options.end(), dialect.utf8OutputOptions.begin(), dialect.utf8OutputOptions.end());
     RunInPrivateFolder(downloader, options, folder, address, stop, result);
 
     // Only a failure that a newer downloader might mend pays for the question, which takes the
     // downloader as long to answer as it takes to start.
-    if (DownloaderFailed(result.outcome) && !FailedForTheSystemsReason(result.outcome) && !stop.Requested()) {
+    if (NewerDownloaderMayHelp(result.outcome) && !stop.Requested()) {
         options.push_back(wxT("--version"));
         platform::PrivateFolder workingFolder;
         if (workingFolder.Made()) {
@@ -150,6 +155,7 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
             if (auto left = workingFolder.Remove(); left && !result.leftBehind)
                 result.leftBehind = left;
         }
+        result.install = platform::HowDownloaderWasInstalled(downloader);
     }
     return result;
 }
@@ -165,8 +171,16 @@ std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, con
     if (message && noDownloader)
         *message += wxT("\n") + platform::MissingDownloaderAdvice();
     else if (message) {
-        if (const auto hint = OutdatedDownloaderHint(result.downloaderName, result.printedVersion, today))
+        if (const auto hint = OutdatedDownloaderHint(result.downloaderName, result.printedVersion, today)) {
             *message += wxT("\n") + *hint;
+            // youtube-dl's way forward is yt-dlp, which the line itself names.
+            if (const auto advice = result.install && result.downloaderName == wxT("yt-dlp")
+                                        ? NewerDownloaderAdvice(*result.install)
+                                        : std::nullopt)
+                *message += wxT("\n") + *advice;
+        }
+        if (result.outcome.notes.javaScriptRuntimeMissing)
+            *message += wxT("\n") + platform::MissingJavaScriptRuntimeAdvice(result.settingsFile);
     }
     return message;
 }
@@ -192,6 +206,8 @@ std::vector<DownloadNote> DownloadNotesMessages(const DownloadResult& result, co
     if (result.outcome.notes.formatsLeftUnmerged)
         notes.push_back(
             {UnmergedFormatsText(landedIn) + wxT("\n") + platform::MissingFfmpegAdvice(), DownloadNote::Kind::Warning});
+    if (result.outcome.notes.javaScriptRuntimeMissing)
+        notes.push_back({platform::MissingJavaScriptRuntimeAdvice(result.settingsFile), DownloadNote::Kind::Warning});
     if (result.outcome.notes.alreadyDownloaded)
         notes.push_back({AlreadyDownloadedText(landedIn), DownloadNote::Kind::Information});
     return notes;

@@ -26,6 +26,10 @@ struct DownloadResult {
     // The folder the private folder was made in, when it was too full for the list of downloaded files
     // that the program keeps there: the download itself went through.
     wxString fullFolder{};
+    // Where yt-dlp came from, learned with its version.
+    std::optional<platform::DownloaderInstall> install{};
+    // The user's settings file for the downloader, or where it would be read from.
+    wxString settingsFile{};
 };
 
 // True when the folder is one the downloaders read their settings from, on this system: a download
@@ -41,8 +45,9 @@ bool IsDownloaderSettingsFolder(const wxString& folder);
 // worker thread; `stop` ends the run from another.
 DownloadResult RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop);
 
-// What the user reads after the download, or nothing after a successful one: why it failed, and a
-// line more when the downloader is more than six months older than `today`.
+// What the user reads after the download, or nothing after a successful one: why it failed; when the
+// downloader is more than six months older than `today`, a line that says so and one on how to get a
+// newer yt-dlp; and how to get a JavaScript runtime when the downloader found none.
 std::optional<wxString> DownloadFailureMessage(const DownloadResult& result, const wxDateTime& today);
 
 // What the user reads about downloaded files that were renamed so that no downloader reads them as

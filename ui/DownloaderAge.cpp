@@ -28,61 +28,26 @@ int Digits(const std::string& text, std::size_t at, std::size_t count)
     return value;
 }
 
-// A count as the hint's sentence says it: in words up to twelve, as English and most languages
-// write small counts in prose.
-wxString CountInWords(int count)
-{
-    switch (count) {
-    case 2:
-        // TRANSLATORS: This and the next ten: how many months or years old a program is, in "more than
-        // %2$s years old" below. Write each as your language writes it there: in words, in the
-        // grammatical form that sentence needs, or in digits.
-        return wxGETTEXT_IN_CONTEXT("months or years", "two");
-    case 3:
-        return wxGETTEXT_IN_CONTEXT("months or years", "three");
-    case 4:
-        return wxGETTEXT_IN_CONTEXT("months or years", "four");
-    case 5:
-        return wxGETTEXT_IN_CONTEXT("months or years", "five");
-    case 6:
-        return wxGETTEXT_IN_CONTEXT("months or years", "six");
-    case 7:
-        return wxGETTEXT_IN_CONTEXT("months or years", "seven");
-    case 8:
-        return wxGETTEXT_IN_CONTEXT("months or years", "eight");
-    case 9:
-        return wxGETTEXT_IN_CONTEXT("months or years", "nine");
-    case 10:
-        return wxGETTEXT_IN_CONTEXT("months or years", "ten");
-    case 11:
-        return wxGETTEXT_IN_CONTEXT("months or years", "eleven");
-    case 12:
-        return wxGETTEXT_IN_CONTEXT("months or years", "twelve");
-    default:
-        return wxString::Format(wxT("%d"), count);
-    }
-}
-
 // The hint for yt-dlp: a newer release of the same program.
 wxString NewerReleaseHint(const wxString& version, int monthsOld)
 {
     const int years = monthsOld / 12;
     if (years == 0)
-        // TRANSLATORS: %1$s is the version yt-dlp printed, such as 2023.03.04; %2$s how many whole
-        // months old it is, six to eleven, as written for "two" to "twelve" above.
-        return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$s month old; a newer yt-dlp may fix this.",
-                                         "yt-dlp %1$s is more than %2$s months old; a newer yt-dlp may fix this.",
+        // TRANSLATORS: %1$s is the version yt-dlp printed, such as 2023.03.04; %2$d how many whole
+        // months old it is, six to eleven.
+        return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$d month old; a newer yt-dlp may fix this.",
+                                         "yt-dlp %1$s is more than %2$d months old; a newer yt-dlp may fix this.",
                                          monthsOld),
-                                Isolated(version), CountInWords(monthsOld));
+                                Isolated(version), monthsOld);
     if (years == 1)
         // TRANSLATORS: %s is the version yt-dlp printed, such as 2023.03.04.
         return wxString::Format(_("yt-dlp %s is more than a year old; a newer yt-dlp may fix this."),
                                 Isolated(version));
-    // TRANSLATORS: %1$s is the version yt-dlp printed, such as 2023.03.04; %2$s how many whole years
-    // old it is, as written for "two" to "twelve" above, or in digits from 13 on.
-    return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$s year old; a newer yt-dlp may fix this.",
-                                     "yt-dlp %1$s is more than %2$s years old; a newer yt-dlp may fix this.", years),
-                            Isolated(version), CountInWords(years));
+    // TRANSLATORS: %1$s is the version yt-dlp printed, such as 2023.03.04; %2$d how many whole years
+    // old it is, two or more.
+    return wxString::Format(wxPLURAL("yt-dlp %1$s is more than %2$d year old; a newer yt-dlp may fix this.",
+                                     "yt-dlp %1$s is more than %2$d years old; a newer yt-dlp may fix this.", years),
+                            Isolated(version), years);
 }
 
 // The hint for youtube-dl, which has had no release for years: its maintained successor is the one
@@ -91,27 +56,27 @@ wxString SuccessorHint(const wxString& version, int monthsOld)
 {
     const int years = monthsOld / 12;
     if (years == 0)
-        // TRANSLATORS: %1$s is the version youtube-dl printed, such as 2021.12.17; %2$s how many
-        // whole months old it is, six to eleven, as written for "two" to "twelve" above.
-        return wxString::Format(wxPLURAL("youtube-dl %1$s is more than %2$s month old; yt-dlp, its maintained "
+        // TRANSLATORS: %1$s is the version youtube-dl printed, such as 2021.12.17; %2$d how many
+        // whole months old it is, six to eleven.
+        return wxString::Format(wxPLURAL("youtube-dl %1$s is more than %2$d month old; yt-dlp, its maintained "
                                          "successor, may fix this.",
-                                         "youtube-dl %1$s is more than %2$s months old; yt-dlp, its maintained "
+                                         "youtube-dl %1$s is more than %2$d months old; yt-dlp, its maintained "
                                          "successor, may fix this.",
                                          monthsOld),
-                                Isolated(version), CountInWords(monthsOld));
+                                Isolated(version), monthsOld);
     if (years == 1)
         // TRANSLATORS: %s is the version youtube-dl printed, such as 2021.12.17.
         return wxString::Format(_("youtube-dl %s is more than a year old; yt-dlp, its maintained successor, may "
                                   "fix this."),
                                 Isolated(version));
-    // TRANSLATORS: %1$s is the version youtube-dl printed, such as 2021.12.17; %2$s how many whole
-    // years old it is, as written for "two" to "twelve" above, or in digits from 13 on.
-    return wxString::Format(wxPLURAL("youtube-dl %1$s is more than %2$s year old; yt-dlp, its maintained successor, "
+    // TRANSLATORS: %1$s is the version youtube-dl printed, such as 2021.12.17; %2$d how many whole
+    // years old it is, two or more.
+    return wxString::Format(wxPLURAL("youtube-dl %1$s is more than %2$d year old; yt-dlp, its maintained successor, "
                                      "may fix this.",
-                                     "youtube-dl %1$s is more than %2$s years old; yt-dlp, its maintained successor, "
+                                     "youtube-dl %1$s is more than %2$d years old; yt-dlp, its maintained successor, "
                                      "may fix this.",
                                      years),
-                            Isolated(version), CountInWords(years));
+                            Isolated(version), years);
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ std::optional<DownloaderRelease> ParseDownloaderVersion(const std::string& print
 // entirely, so that "more than" stays true; nothing when that is six months or less.
 std::optional<int> MonthsOld(const wxDateTime& released, const wxDateTime& today);
 
-// "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.", for the
+// "yt-dlp 2023.03.04 is more than 3 years old; a newer yt-dlp may fix this.", for the
 // downloader named `program` ("yt-dlp" or "youtube-dl") that printed `printedVersion` (for
 // youtube-dl: "...; yt-dlp, its maintained successor, may fix this."): whole months below a year
-// ("more than seven months old"), whole years from then on. Nothing when it is no more than six
+// ("more than 7 months old"), whole years from then on, each a number. Nothing when it is no more than six
 // months old or its version says no date.
 std::optional<wxString> OutdatedDownloaderHint(const wxString& program, const std::string& printedVersion,
                                                const wxDateTime& today);

@@ -202,6 +202,35 @@ bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome)
     return setting != std::string::npos && reason.find(" does not exist", setting) != std::string::npos;
 }
 
+bool NewerDownloaderMayHelp(const platform::ProcessOutcome& outcome)
+{
+    if (!DownloaderFailed(outcome) || FailedForTheSystemsReason(outcome))
+        return false;
+    const std::string reason = ReasonLine(outcome);
+    // As yt-dlp and Python word them on Linux and on Windows: the network or the server answered, a
+    // settings file would not parse ("yt-dlp: error: Unable to parse ..."), the locale's encoding
+    // has no letter for the title.
+    static const char* const reasonsNoReleaseMends[] = {
+        "Connection refused",
+        "[Errno 111]",
+        "[WinError 10061]",
+        "Name or service not known",
+        "Temporary failure in name resolution",
+        "getaddrinfo failed",
+        "Network is unreachable",
+        "No route to host",
+        "HTTP Error 404",
+        "HTTP Error 410",
+        "No closing quotation",
+        "No escaped character",
+        "codec can't encode",
+    };
+    for (const char* text : reasonsNoReleaseMends)
+        if (reason.find(text) != std::string::npos)
+            return false;
+    return true;
+}
+
 bool FailedForWantOfSpace(const platform::ProcessOutcome& outcome)
 {
     if (!DownloaderFailed(outcome))

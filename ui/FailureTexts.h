@@ -31,6 +31,11 @@ bool DownloaderFailed(const platform::ProcessOutcome& outcome);
 // downloader would not mend.
 bool FailedForTheSystemsReason(const platform::ProcessOutcome& outcome);
 
+// The downloader failed, and a newer one might succeed: not for the system's reason, nor for one no
+// release mends (a server that refused the connection or has no such page, the user's own settings
+// file that could not be read, a locale whose character set cannot write the video's title).
+bool NewerDownloaderMayHelp(const platform::ProcessOutcome& outcome);
+
 // The downloader failed for want of space: the disk full, or the user's quota used up.
 bool FailedForWantOfSpace(const platform::ProcessOutcome& outcome);
 

@@ -1,6 +1,7 @@
 // Finding the downloader, and what a user without one reads.
 #include "platform/Platform.h"
 #include "platform/posix/ProgramLookup.h"
+#include "platform/posix/DownloaderInstall.h"
 #include "platform/posix/Paths.h"
 
 #include <wx/intl.h>
@@ -64,6 +65,27 @@ wxString MissingFfmpegAdvice()
     // TRANSLATORS: Shown when the video and its sound came as two files. "sudo apt install ffmpeg"
     // is a command: keep it as it is.
     return _("To get them as one file, install the package ffmpeg (sudo apt install ffmpeg) and download again.");
+}
+
+// yt-dlp takes node from version 22 and quickjs from 2023-12-09 on, and enables only deno unless
+// told otherwise. Debian 12 packages none of them new enough (nodejs 18); Debian 13 packages quickjs
+// 2025-04-26 (its nodejs, 20, is still too old).
+wxString MissingJavaScriptRuntimeAdvice(const wxString& settingsFile)
+{
+    const wxString release = SystemRelease("/etc/os-release");
+    if (release == wxT("bookworm") || release == wxT("bullseye"))
+        // TRANSLATORS: Shown when yt-dlp found no JavaScript runtime; deno is the name of one. Keep the
+        // address and PATH as they are.
+        return _("yt-dlp found no JavaScript runtime, which it needs for some sites' videos, and this system "
+                 "packages none that it accepts. Install deno from https://deno.com so that it is on PATH, then "
+                 "download again.");
+    return wxString::Format(
+        // TRANSLATORS: Shown when yt-dlp found no JavaScript runtime; %s is yt-dlp's settings file,
+        // such as /home/ann/.config/yt-dlp/config. Keep the command and the line to add as they are.
+        _("yt-dlp found no JavaScript runtime, which it needs for some sites' videos. Install the package quickjs "
+          "(sudo apt install quickjs) and add the line \"--js-runtimes quickjs\" to yt-dlp's settings file, %s, "
+          "then download again."),
+        settingsFile);
 }
 
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)

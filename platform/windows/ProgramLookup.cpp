@@ -39,14 +39,8 @@ Candidate Probe(const wxString& path)
     return Candidate::Runnable;
 }
 
-}  // namespace native
-
-using namespace native;
-
-namespace {
-
-// True when this user may add a file to the folder, as the advice would ask: tried, not inferred
-// from the access list, which cannot tell what a standard user's token may do there.
+// Tried, not inferred from the access list, which cannot tell what a standard user's token may do
+// there.
 bool CanAddFilesTo(const wxString& folder)
 {
     const wxString probe = JoinPath(folder, wxString::Format(wxT("brindlewood-%lu.tmp"), GetCurrentProcessId()));
@@ -58,7 +52,9 @@ bool CanAddFilesTo(const wxString& folder)
     return true;
 }
 
-}  // namespace
+}  // namespace native
+
+using namespace native;
 
 // A copy installed for all users sits in Program Files, where a standard user can put no file (and
 // "yt-dlp -U" could not update one): winget installs yt-dlp for this user alone, onto PATH.
@@ -91,6 +87,15 @@ wxString MissingFfmpegAdvice()
     // command and the file names as they are.
     return _("To get them as one file, run \"winget install Gyan.FFmpeg\" in a terminal, start Brindlewood "
              "again and download once more; or put ffmpeg.exe into the folder that holds yt-dlp.exe.");
+}
+
+// yt-dlp enables deno unless told otherwise, and finds it on PATH.
+wxString MissingJavaScriptRuntimeAdvice(const wxString&)
+{
+    // TRANSLATORS: advice on Windows when yt-dlp found no JavaScript runtime; deno is the name of one.
+    // Keep the winget command as it is.
+    return _("yt-dlp found no JavaScript runtime, which it needs for some sites' videos. Run \"winget install "
+             "DenoLand.Deno\" in a terminal, start Brindlewood again and download once more.");
 }
 
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure)

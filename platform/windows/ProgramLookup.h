@@ -18,4 +18,7 @@ std::vector<wxString> SearchPathFolders();
 // Any existing file is runnable: Windows has no execute permission to check.
 Candidate Probe(const wxString& path);
 
+// True when this user may add a file to the folder, as advice to put one there would ask.
+bool CanAddFilesTo(const wxString& folder);
+
 }  // namespace platform::native

@@ -2,6 +2,7 @@
 // the file manager: what only Linux has (the folder handed over by descriptor, signals, output in no
 // declared encoding, xdg-open, the advice of its packages). The cases that hold on Windows too are in
 // DownloadActionTest.cpp.
+#include "platform/posix/DownloaderInstall.h"
 #include "support/DialogFixture.h"
 #include "support/StandIns.h"
 
@@ -131,6 +132,106 @@ TEST_F(DownloadAction, SaysWhatCameOfADownloadThatWentThroughAndStillOpensTheFol
             EXPECT_EQ(messageBoxes.Shown()[0].style & (wxICON_WARNING | wxICON_INFORMATION), c.icon);
         }
         ASSERT_TRUE(WaitUntil([&] { return OpenerStarted(standIns); })) << "the folder is opened all the same";
+    }
+}
+
+// The stand-in yt-dlp laid out as pipx lays yt-dlp out: in a virtual environment of its own, linked
+// from the folder on PATH.
+void LayOutAsPipx(const StandIns& standIns, const TempDir& home)
+{
+    const std::string venv = home.MakeFolder(".local/share/pipx/venvs/yt-dlp/bin");
+    std::filesystem::rename(standIns.Folder() + "/yt-dlp", venv + "/yt-dlp");
+    std::filesystem::create_symlink(venv + "/yt-dlp", standIns.Folder() + "/yt-dlp");
+}
+
+std::string VersionYearsAgo(int years)
+{
+    return wxDateTime::Today()
+        .Subtract(wxDateSpan::Years(years))
+        .Subtract(wxDateSpan::Days(1))
+        .Format(wxT("%Y.%m.%d"))
+        .utf8_string();
+}
+
+// After a failure a newer yt-dlp may mend, the box says how old this one is and how to get a newer
+// one the way it was installed; after one no release mends, neither, and nobody asks its version.
+TEST_F(DownloadAction, TellsHowToGetANewerYtDlpTheWayItWasInstalledWhereOneMayHelp)
+{
+    const std::string old = VersionYearsAgo(3);
+    const struct {
+        const char* reason;
+        std::string box;
+    } cases[] = {
+        {"ERROR: Unsupported URL: http://127.0.0.1:1/page.html",
+         "Error: Download failed: ERROR: Unsupported URL: http://127.0.0.1:1/page.html\nyt-dlp " + old
+             + " is more than 3 years old; a newer yt-dlp may fix this.\nThis yt-dlp was installed with pipx: run "
+               "\"pipx upgrade yt-dlp\" in a terminal, then click Download again."},
+        {"ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno 111] Connection refused>",
+         "Error: Download failed: ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno 111] "
+         "Connection refused>"},
+    };
+    SetFolder(downloads.Path());
+    SetAddress("abcd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        StandIns::Setup setup;
+        setup.downloaderName = "yt-dlp";
+        StandIns standIns(setup);
+        TempDir home;
+        LayOutAsPipx(standIns, home);
+        standIns.PrintVersion(old);
+        standIns.WriteToStandardError(std::string(c.reason) + "\n");
+        standIns.ExitWith(1);
+        messageBoxes.Clear();
+        ClickDownload();
+        std::vector<std::string> boxes = messageBoxes.Texts();
+        for (std::string& box : boxes)
+            std::replace(box.begin(), box.end(), '\n', ' ');
+        std::string expected = c.box;
+        std::replace(expected.begin(), expected.end(), '\n', ' ');
+        EXPECT_EQ(boxes, std::vector<std::string>{expected});
+        const auto events = standIns.Events();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "version asked"), c.box.find("pipx") != std::string::npos);
+    }
+}
+
+// yt-dlp from 2025.11 warns when it finds no JavaScript runtime, on a download that went through as
+// on one that failed: either way the user reads what this system offers.
+TEST_F(DownloadAction, SaysHowToGetAJavaScriptRuntimeAfterADownloadThatWentThroughOrFailed)
+{
+    const char warning[] = "WARNING: [youtube] No supported JavaScript runtime could be found. Only deno is enabled "
+                           "by default; to use another runtime add  --js-runtimes RUNTIME[:PATH]  to your "
+                           "command/config. YouTube extraction without a JS runtime has been deprecated, and some "
+                           "formats may be missing. See  https://github.com/yt-dlp/yt-dlp/wiki/EJS  for details on "
+                           "installing one\n";
+    SetFolder(downloads.Path());
+    SetAddress("abcd");
+    for (const int exitStatus : {0, 1}) {
+        SCOPED_TRACE(exitStatus);
+        StandIns::Setup setup;
+        setup.downloaderName = "yt-dlp";
+        StandIns standIns(setup);
+        // Debian 12 packages no runtime yt-dlp takes; Debian 13 packages quickjs.
+        const wxString release = platform::native::SystemRelease("/etc/os-release");
+        const std::string advice =
+            release == wxT("bookworm") || release == wxT("bullseye")
+                ? "yt-dlp found no JavaScript runtime, which it needs for some sites' videos, and this system packages "
+                  "none that it accepts. Install deno from https://deno.com so that it is on PATH, then download "
+                  "again."
+                : "yt-dlp found no JavaScript runtime, which it needs for some sites' videos. Install the package "
+                  "quickjs (sudo apt install quickjs) and add the line \"--js-runtimes quickjs\" to yt-dlp's settings "
+                  "file, "
+                      + standIns.ConfigFolder() + "/yt-dlp/config, then download again.";
+        standIns.WriteToStandardError(std::string(warning) + (exitStatus ? "ERROR: [youtube] abc: gone\n" : ""));
+        standIns.ExitWith(exitStatus);
+        messageBoxes.Clear();
+        ClickDownload();
+        std::vector<std::string> boxes = messageBoxes.Texts();
+        for (std::string& box : boxes)
+            std::replace(box.begin(), box.end(), '\n', ' ');
+        EXPECT_EQ(boxes,
+                  std::vector<std::string>{exitStatus ? "Error: Download failed: ERROR: [youtube] abc: gone " + advice
+                                                      : "Brindlewood: " + advice});
     }
 }
 

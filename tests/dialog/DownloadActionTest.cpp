@@ -155,10 +155,11 @@ TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
     };
     const Case cases[] = {
         {"yt-dlp", old, 1,
-         "Download failed: ERROR: gone\nyt-dlp " + old + " is more than three years old; a newer yt-dlp may fix this."},
+         "Download failed: ERROR: gone\nyt-dlp " + old + " is more than 3 years old; a newer yt-dlp may fix this.\n"
+             + "<the way to a newer yt-dlp>"},
         {"youtube-dl", old, 1,
          "Download failed: ERROR: gone\nyoutube-dl " + old
-             + " is more than three years old; yt-dlp, its maintained successor, may fix this."},
+             + " is more than 3 years old; yt-dlp, its maintained successor, may fix this."},
         {"yt-dlp", recent, 1, "Download failed: ERROR: gone"},
         {"yt-dlp", "unknown", 1, "Download failed: ERROR: gone"},
         {"yt-dlp", old, 0, ""},
@@ -171,6 +172,10 @@ TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
         setup.downloaderName = c.downloaderName;
         SystemStandIns standIns(setup);
         standIns.PrintVersion(c.version);
+        std::string message = c.message;
+        if (const std::size_t way = message.find("\n<the way to a newer yt-dlp>"); way != std::string::npos)
+            message.replace(way, std::string::npos,
+                            standIns.WayToANewerYtDlp().empty() ? "" : "\n" + standIns.WayToANewerYtDlp());
         standIns.WriteToStandardError("ERROR: gone\n");
         standIns.ExitWith(c.exitStatus);
         messageBoxes.Clear();
@@ -181,7 +186,7 @@ TEST_F(DownloadAction, AsksTheVersionOnlyAfterAFailureAndNamesAnOldDownloader)
         } else {
             ASSERT_EQ(messageBoxes.Shown().size(), 1u);
             EXPECT_EQ(messageBoxes.Shown()[0].caption, "Error");
-            EXPECT_EQ(messageBoxes.Shown()[0].shownText, FitForScreen(wxString::FromUTF8(c.message)).utf8_string())
+            EXPECT_EQ(messageBoxes.Shown()[0].shownText, FitForScreen(wxString::FromUTF8(message)).utf8_string())
                 << "the hint is a line of its own";
             EXPECT_EQ(standIns.Events(),
                       (std::vector<std::string>{"downloader started", "downloader ended", "version asked"}));

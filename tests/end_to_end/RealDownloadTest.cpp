@@ -184,7 +184,36 @@ TEST_F(RealDownload, ReportsTheDownloadersErrorForAMissingFile)
     EXPECT_EQ(messageBoxes.Shown()[0].message.rfind("Download failed: ERROR: ", 0), 0u)
         << messageBoxes.Shown()[0].message;
     EXPECT_NE(messageBoxes.Shown()[0].message.find("404"), std::string::npos) << messageBoxes.Shown()[0].message;
+    EXPECT_EQ(messageBoxes.Shown()[0].message.find(" old; "), std::string::npos)
+        << "no newer downloader serves a file the server does not have";
     EXPECT_TRUE(FilesBelow(root.Path()).empty());
+}
+
+// A page with no video on it is a failure a newer yt-dlp may mend (sites change): the box names this
+// one's age when it is old, and for Debian's package says how to get a newer one on this release.
+TEST_F(RealDownload, TellsAnOldPackagedDownloadersAgeAndTheWayToANewerOne)
+{
+    LocalHttpServer server("/page.html", "text/html",
+                           "<html><head><title>x</title></head><body>no video</body></html>");
+    PrivateHome home;
+    TempDir root;
+    SetFolder(root.Path());
+    SetAddress(server.Url());
+    ClickDownload();
+    ASSERT_EQ(messageBoxes.Shown().size(), 1u);
+    const std::string& message = messageBoxes.Shown()[0].message;
+    RecordProperty("box", message);
+    EXPECT_EQ(message.rfind("Download failed: ERROR: Unsupported URL: " + server.Url(), 0), 0u) << message;
+    const std::string packaged = ReadWholeFile("/var/lib/dpkg/info/yt-dlp.list");
+    const std::string release = ReadWholeFile("/etc/os-release");
+    const bool old = message.find(" old; a newer yt-dlp may fix this.") != std::string::npos;
+    if (!old || packaged.find("/usr/bin/yt-dlp\n") == std::string::npos)
+        GTEST_SKIP() << "the system's yt-dlp is not an old Debian package here: " << message;
+    // Debian 13's backports carry a current yt-dlp; Debian 12's stopped at one more than a year old.
+    const std::string advice = release.find("VERSION_CODENAME=trixie") != std::string::npos
+                                   ? "run \"sudo apt install -t trixie-backports yt-dlp\""
+                                   : "run \"sudo apt install pipx\" and then \"pipx install yt-dlp\"";
+    EXPECT_NE(message.find(advice), std::string::npos) << message;
 }
 
 TEST_F(RealDownload, ReportsTheWholeReasonWhenTheServerStopsHalfway)

@@ -28,6 +28,7 @@ using StandInsHere = StandIns;
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,14 @@ public:
             return english;
         const wxString* translation = translations_.GetTranslatedString(english, "brindlewood");
         return translation ? *translation : wxString(wxT("<untranslated: ")) + english + wxT(">");
+    }
+    // The form for `n` of a text with plural forms, by the catalogue's own rule.
+    wxString operator()(const char* singular, const char* plural, unsigned n) const
+    {
+        if (ExpectedLanguage().empty())
+            return n == 1 ? singular : plural;
+        const wxString* translation = translations_.GetTranslatedString(singular, n, "brindlewood");
+        return translation ? *translation : wxString(wxT("<untranslated: ")) + singular + wxT(">");
     }
 
 private:
@@ -176,6 +185,45 @@ TEST_F(InTheLanguage, AFailureReadsInTheLanguageWithTheDownloadersOwnReasonInLin
     EXPECT_NE(box.text.find('\n'), std::string::npos) << "a line as long as the address is broken";
     EXPECT_EQ(box.buttons, std::vector<std::string>{NativeButtonLabel(translated("&OK"))});
 }
+
+#ifndef _WIN32
+// A failure a newer yt-dlp may mend, from a yt-dlp more than 2 years old that pipx installed: the
+// downloader's words, then its age by the language's plural rule and the way forward, in the language.
+TEST_F(InTheLanguage, AnOldYtDlpsFailureSaysItsAgeAndHowToGetANewerOneInTheLanguage)
+{
+    StandIns::Setup setup;
+    setup.downloaderName = "yt-dlp";
+    StandIns standIns(setup);
+    TempDir home;
+    const std::string venv = home.MakeFolder(".local/share/pipx/venvs/yt-dlp/bin");
+    std::filesystem::rename(standIns.Folder() + "/yt-dlp", venv + "/yt-dlp");
+    std::filesystem::create_symlink(venv + "/yt-dlp", standIns.Folder() + "/yt-dlp");
+    const std::string version = wxDateTime::Today()
+                                    .Subtract(wxDateSpan::Years(2))
+                                    .Subtract(wxDateSpan::Days(1))
+                                    .Format(wxT("%Y.%m.%d"))
+                                    .utf8_string();
+    standIns.PrintVersion(version);
+    standIns.WriteToStandardError("ERROR: Unsupported URL: https://example.org/video\n");
+    standIns.ExitWith(1);
+    TempDir folder;
+    SetFolder(folder.Path());
+    SetAddress("https://example.org/video");
+    const NativeBox box = ClickAndReadTheBox();
+    ASSERT_TRUE(box.seen);
+    const wxString expected =
+        wxString::Format(translated("Download failed: %s"),
+                         Isolated("ERROR: Unsupported URL: https://example.org/video"))
+        + wxT("\n")
+        + wxString::Format(translated("yt-dlp %1$s is more than %2$d year old; a newer yt-dlp may fix this.",
+                                      "yt-dlp %1$s is more than %2$d years old; a newer yt-dlp may fix this.", 2),
+                           Isolated(version), 2)
+        + wxT("\n")
+        + translated("This yt-dlp was installed with pipx: run \"pipx upgrade yt-dlp\" in a terminal, then click "
+                     "Download again.");
+    EXPECT_EQ(Squeezed(box.text), Squeezed(expected.utf8_string()));
+}
+#endif
 
 // Written right to left, the sentence keeps its order around a path and the downloader's own words
 // (their colons, slashes and quotes), broken into lines that each keep the language's direction.

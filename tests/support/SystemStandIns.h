@@ -32,6 +32,11 @@ public:
     // What it prints when asked its --version (before a "--"); by default nothing.
     void PrintVersion(const std::string& version);
 
+    // The line after an old yt-dlp's age, on how to get a newer one, as this system's stand-in is laid
+    // out: on Linux none (a script nothing records the installing of); on Windows the update of a
+    // program in one file, in a folder the user may change. Empty for none.
+    std::string WayToANewerYtDlp() const;
+
     bool DownloaderRan() const;
     std::vector<std::string> OpenerArguments() const;
     // "downloader started", "downloader ended", "version asked", "opener started", in the order

@@ -33,6 +33,8 @@ void SystemStandIns::WriteToStandardError(const std::string& bytes) { system_->s
 void SystemStandIns::WriteToStandardOutput(std::size_t bytes) { system_->standIns.WriteToStandardOutput(bytes); }
 void SystemStandIns::PrintVersion(const std::string& version) { system_->standIns.PrintVersion(version); }
 
+std::string SystemStandIns::WayToANewerYtDlp() const { return ""; }
+
 bool SystemStandIns::DownloaderRan() const { return system_->standIns.DownloaderRan(); }
 std::vector<std::string> SystemStandIns::OpenerArguments() const { return system_->standIns.OpenerArguments(); }
 std::vector<std::string> SystemStandIns::Events() const { return system_->standIns.Events(); }

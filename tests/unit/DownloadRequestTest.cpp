@@ -482,6 +482,63 @@ TEST(FailedForTheSystemsReason, OnlyWhereANewerDownloaderCouldNotHelp)
     EXPECT_FALSE(FailedForTheSystemsReason(succeeded));
 }
 
+// The reasons as yt-dlp gave them (2023.03.04, Debian 12's, and 2026.10.26, Debian's newest), run
+// against a server on 127.0.0.1: a port nothing listens on, a missing file, a settings file given
+// with --config-locations that holds an unclosed quotation mark, a title a Latin-1 locale cannot
+// write; and the failures a newer release exists to mend, as yt-dlp words them.
+TEST(NewerDownloaderMayHelp, OnlyAfterAReasonANewerReleaseCouldMend)
+{
+    const std::pair<platform::ProcessOutcome, bool> cases[] = {
+        {FailedWith("ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno 111] Connection refused> "
+                    "(caused by URLError(ConnectionRefusedError(111, 'Connection refused')))"),
+         false},
+        {FailedWith(
+             "ERROR: [generic] x: Unable to download webpage: HTTPConnection(host='127.0.0.1', port=1): Failed "
+             "to establish a new connection: [Errno 111] Connection refused (caused by TransportError(\"HTTPConnection("
+             "host='127.0.0.1', port=1): Failed to establish a new connection: [Errno 111] Connection "
+             "refused\"))"),
+         false},
+        {FailedWith("ERROR: [generic] None: Unable to download webpage: HTTP Error 404: File not found (caused by "
+                    "<HTTPError 404: 'File not found'>); please report this issue on  "
+                    "https://github.com/yt-dlp/yt-dlp/issues?q= , filling out the appropriate issue template. "
+                    "Confirm you are on the latest version using  yt-dlp -U"),
+         false},
+        {FailedWith("ERROR: [generic] missing: Unable to download webpage: HTTP Error 404: File not found (caused by "
+                    "<HTTPError 404: File not found>)"),
+         false},
+        {FailedWith("", "yt-dlp: error: Unable to parse \"/h/.config/yt-dlp/config\": No closing quotation"), false},
+        {FailedWith("ERROR: 'latin-1' codec can't encode characters in position 19-22: ordinal not in range(256)"),
+         false},
+        {FailedWith("ERROR: [generic] None: Unable to download webpage: <urlopen error [Errno -2] Name or service not "
+                    "known>"),
+         false},
+        {FailedWith("ERROR: unable to open for writing: [Errno 30] Read-only file system: '/m/a.mp4.part'"), false},
+        {FailedWith("ERROR: Unsupported URL: http://127.0.0.1:18731/page.html"), true},
+        {FailedWith("ERROR: [youtube] dQw4w9WgXcQ: Unable to extract uploader id; please report this issue on  "
+                    "https://github.com/yt-dlp/yt-dlp/issues?q= , filling out the appropriate issue template."),
+         true},
+        {FailedWith("ERROR: [youtube] dQw4w9WgXcQ: Sign in to confirm you\xe2\x80\x99re not a bot. Use "
+                    "--cookies-from-browser or --cookies for the authentication."),
+         true},
+        {FailedWith("ERROR: [generic] clip: Unable to download webpage: HTTP Error 403: Forbidden (caused by "
+                    "<HTTPError 403: Forbidden>)"),
+         true},
+        {FailedWith("ERROR: [youtube] dQw4w9WgXcQ: Requested format is not available. Use --list-formats for a list "
+                    "of available formats",
+                    "WARNING: [youtube] dQw4w9WgXcQ: nsig extraction failed: You may experience throttling for some "
+                    "formats"),
+         true},
+        {FailedWith("", "WARNING: [youtube] nsig extraction failed: Some formats may be missing"), true},
+        {FailedWith(""), true},
+    };
+    for (const auto& [outcome, mayHelp] : cases)
+        EXPECT_EQ(NewerDownloaderMayHelp(outcome), mayHelp) << outcome.lastErrorLine << outcome.lastStandardErrorLine;
+
+    platform::ProcessOutcome succeeded = FailedWith("ERROR: Unsupported URL: https://example.org/");
+    succeeded.exitStatus = 0;
+    EXPECT_FALSE(NewerDownloaderMayHelp(succeeded));
+}
+
 TEST(DownloaderSettingsFolders, AreEachSettingsFolderAndBothDownloadersFoldersInIt)
 {
     const std::vector<wxString> folders = DownloaderSettingsFolders({"/h/.config", "/etc"});

@@ -342,9 +342,8 @@ TEST(DownloadFailureMessage, AddsALineAboutAnOldDownloaderToAFailedRunOnly)
     platform::ProcessOutcome notStarted;
     notStarted.launchFailure = {"yt-dlp", ENOENT};
 
-    EXPECT_EQ(
-        DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", {}}, today).value_or("<none>"),
-        "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
+    EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2023.03.04", {}}, today).value_or("<none>"),
+              "Download failed: ERROR: gone\nyt-dlp 2023.03.04 is more than 3 years old; a newer yt-dlp may fix this.");
     EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "2026.11.01", {}}, today).value_or("<none>"),
               "Download failed: ERROR: gone");
     EXPECT_EQ(DownloadFailureMessage({failed, "yt-dlp", "", {}}, today).value_or("<none>"),

@@ -11,7 +11,7 @@ wxDateTime Day(int year, int month, int day)
 
 const wxDateTime Today = Day(2026, 12, 14);
 
-TEST(OutdatedDownloaderHint, NamesAnOldVersionAsPrintedAndItsAgeInWords)
+TEST(OutdatedDownloaderHint, NamesAnOldVersionAsPrintedAndItsAgeAsANumber)
 {
     struct Case {
         const char* program;
@@ -19,18 +19,18 @@ TEST(OutdatedDownloaderHint, NamesAnOldVersionAsPrintedAndItsAgeInWords)
         const char* expected;  // nullptr: no hint
     };
     const Case cases[] = {
-        {"yt-dlp", "2023.03.04\n", "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this."},
+        {"yt-dlp", "2023.03.04\n", "yt-dlp 2023.03.04 is more than 3 years old; a newer yt-dlp may fix this."},
         {"youtube-dl", "2021.12.17\n",
-         "youtube-dl 2021.12.17 is more than four years old; yt-dlp, its maintained successor, may fix this."},
+         "youtube-dl 2021.12.17 is more than 4 years old; yt-dlp, its maintained successor, may fix this."},
         {"yt-dlp", "2024.08.06.232751\n",
-         "yt-dlp 2024.08.06.232751 is more than two years old; a newer yt-dlp may fix this."},
+         "yt-dlp 2024.08.06.232751 is more than 2 years old; a newer yt-dlp may fix this."},
         {"yt-dlp", "\n  2023.03.04  \r\nmore text\n",
-         "yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this."},
+         "yt-dlp 2023.03.04 is more than 3 years old; a newer yt-dlp may fix this."},
         {"yt-dlp", "2024.12.13 [abc123] (pip)",
-         "yt-dlp 2024.12.13 is more than two years old; a newer yt-dlp may fix this."},
-        {"yt-dlp", "2026.06.13", "yt-dlp 2026.06.13 is more than six months old; a newer yt-dlp may fix this."},
+         "yt-dlp 2024.12.13 is more than 2 years old; a newer yt-dlp may fix this."},
+        {"yt-dlp", "2026.06.13", "yt-dlp 2026.06.13 is more than 6 months old; a newer yt-dlp may fix this."},
         {"youtube-dl", "2026.05.01",
-         "youtube-dl 2026.05.01 is more than seven months old; yt-dlp, its maintained successor, may fix this."},
+         "youtube-dl 2026.05.01 is more than 7 months old; yt-dlp, its maintained successor, may fix this."},
         {"youtube-dl", "2025.10.01",
          "youtube-dl 2025.10.01 is more than a year old; yt-dlp, its maintained successor, may fix this."},
         // six months to the day is not more than six months
@@ -71,16 +71,16 @@ TEST(OutdatedDownloaderHint, CountsOnlyWholeMonthsAndYearsThatHavePassed)
     };
     const Case cases[] = {
         {Day(2026, 6, 14), Day(2026, 12, 14), nullptr},
-        {Day(2026, 6, 14), Day(2026, 12, 15), "more than six months old"},
-        {Day(2026, 1, 15), Day(2026, 12, 14), "more than ten months old"},
-        {Day(2025, 12, 14), Day(2026, 12, 14), "more than eleven months old"},  // a year to the day
+        {Day(2026, 6, 14), Day(2026, 12, 15), "more than 6 months old"},
+        {Day(2026, 1, 15), Day(2026, 12, 14), "more than 10 months old"},
+        {Day(2025, 12, 14), Day(2026, 12, 14), "more than 11 months old"},  // a year to the day
         {Day(2025, 12, 13), Day(2026, 12, 14), "more than a year old"},
         {Day(2024, 12, 15), Day(2026, 12, 14), "more than a year old"},
-        {Day(2024, 12, 13), Day(2026, 12, 14), "more than two years old"},
+        {Day(2024, 12, 13), Day(2026, 12, 14), "more than 2 years old"},
         {Day(2010, 1, 1), Day(2026, 12, 14), "more than 16 years old"},
         // the month after a long one is shorter: August 31 plus six months is the end of February
         {Day(2025, 8, 31), Day(2026, 2, 28), nullptr},
-        {Day(2025, 8, 31), Day(2026, 3, 1), "more than six months old"},
+        {Day(2025, 8, 31), Day(2026, 3, 1), "more than 6 months old"},
         {Day(2023, 8, 31), Day(2024, 2, 29), nullptr},
         {Day(2027, 1, 1), Day(2026, 12, 14), nullptr},
     };

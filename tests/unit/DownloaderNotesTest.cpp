@@ -58,6 +58,31 @@ TEST(DownloaderNotes, TellFormatsLeftUnmergedAndAFileThatWasThereFromEitherDownl
     }
 }
 
+// yt-dlp's warning since 2025.11, on standard error, after a YouTube address, whatever came after.
+TEST(DownloaderNotes, TellThatNoJavaScriptRuntimeWasFound)
+{
+    const std::string warning = "WARNING: [youtube] No supported JavaScript runtime could be found. Only deno is "
+                                "enabled by default; to use another runtime add  --js-runtimes RUNTIME[:PATH]  to "
+                                "your command/config.";
+    const struct {
+        const char* name;
+        std::string output, errors;
+        bool missing;
+    } cases[] = {
+        {"the warning", "", warning + "\n", true},
+        {"before the failure", "", warning + "\nERROR: [youtube] abc: Sign in to confirm you're not a bot\n", true},
+        {"unterminated", "", warning, true},
+        {"on standard output", warning + "\n", "", false},
+        {"a title that says so", "[download] Destination: /v/No supported JavaScript runtime.mp4\n", "", false},
+        {"not a warning", "", "[debug] No supported JavaScript runtime could be found\n", false},
+    };
+    for (const auto& c : cases)
+        for (std::size_t piece : {std::size_t{1}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", in pieces of " + std::to_string(piece));
+            EXPECT_EQ(NotesOf(c.output, c.errors, piece).javaScriptRuntimeMissing, c.missing);
+        }
+}
+
 TEST(DownloaderNotes, ReadTheLongestPathAndKeepNoMoreOfALongerLine)
 {
     const std::string longestPath = "/" + std::string(4095, 'x');

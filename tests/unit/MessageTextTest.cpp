@@ -76,7 +76,7 @@ TEST(FitForMessageBox, CutsTextLongerStillAndKeepsItsStart)
 // A long reason cut to fit keeps the line after it that may mend the problem.
 TEST(FitForMessageBox, KeepsAClosingParagraphWholeWhenItCutsALongReason)
 {
-    const wxString closing = wxT("yt-dlp 2023.03.04 is more than three years old; a newer yt-dlp may fix this.");
+    const wxString closing = wxT("yt-dlp 2023.03.04 is more than 3 years old; a newer yt-dlp may fix this.");
     const wxString fitted = FitInColumns(wxT("Download failed: ERROR: ") + Repeated(wxT("reason "), 430) + wxT("\n")
                                          + closing);
     const wxArrayString lines = wxSplit(fitted, '\n', '\0');

@@ -4,9 +4,11 @@
 #include "platform/Platform.h"
 #include "platform/windows/FolderLinks.h"
 #include "support/StandInsWindows.h"
+#include "support/TempDir.h"
 #include "support/WxText.h"
 #include "ui/FailureTexts.h"
 #include "ui/DownloadRun.h"
+#include "ui/NewerDownloaderAdvice.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -737,6 +739,46 @@ TEST(RunDownloadWindows, ReadsAReasonNotInUtf8InTheAnsiCodePage)
     }
     if (!tried)
         std::printf("note: no case for the ANSI code page %u here\n", GetACP());
+}
+
+// How a newer yt-dlp is got on Windows, from where the program found it: in winget's folder for the
+// user's packages (the package itself, or the link winget puts on PATH), in a folder of the user's
+// own, or beside the Python that pip installed it for (which no advice here fits).
+TEST(NewerDownloaderAdvice, FollowsWhereWingetOrTheUserPutYtDlp)
+{
+    TempDir local, own;
+    wchar_t saved[32768] = L"";
+    const bool hadLocal = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, 32768) > 0;
+    SetEnvironmentVariableW(L"LOCALAPPDATA", wxString::FromUTF8(local.Path()).wc_str());
+    const std::string winget = "This yt-dlp was installed with winget: run \"winget upgrade yt-dlp.yt-dlp\" in a "
+                               "terminal, then click Download again.";
+    const std::string ownFile = own.MakeFolder("tools") + "\\yt-dlp.exe";
+    const struct {
+        const char* kind;
+        std::string program;
+        std::string expected;  // empty: no advice
+    } cases[] = {
+        {"winget's package",
+         local.MakeFolder("Microsoft\\WinGet\\Packages\\yt-dlp.yt-dlp_Microsoft.Winget.Source_8wekyb3d8bbwe")
+             + "\\yt-dlp.exe",
+         winget},
+        {"winget's link", local.MakeFolder("Microsoft\\WinGet\\Links") + "\\yt-dlp.exe", winget},
+        {"a folder of the user's own", ownFile,
+         "This yt-dlp is a program in one file, which updates itself: run \"" + ownFile
+             + " -U\" in a terminal, then click Download again."},
+        {"pip's launcher", own.MakeFolder("Python312\\Scripts") + "\\yt-dlp.exe", ""},
+    };
+    own.MakeFolder("Python312\\Lib\\site-packages\\yt_dlp");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        WriteWholeFile(c.program, "MZ");
+        platform::Downloader downloader;
+        downloader.path = wxString::FromUTF8(c.program);
+        downloader.name = wxT("yt-dlp");
+        const auto advice = NewerDownloaderAdvice(platform::HowDownloaderWasInstalled(downloader));
+        EXPECT_EQ(advice.value_or("").utf8_string(), c.expected);
+    }
+    SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? saved : nullptr);
 }
 
 }  // namespace

@@ -41,6 +41,12 @@ void SystemStandIns::WriteToStandardError(const std::string& bytes) { system_->s
 void SystemStandIns::WriteToStandardOutput(std::size_t bytes) { system_->standIns.WriteToStandardOutput(bytes); }
 void SystemStandIns::PrintVersion(const std::string& version) { system_->standIns.PrintVersion(version); }
 
+std::string SystemStandIns::WayToANewerYtDlp() const
+{
+    return "This yt-dlp is a program in one file, which updates itself: run \"" + system_->standIns.Folder() + "\\"
+           + system_->downloader + ".exe -U\" in a terminal, then click Download again.";
+}
+
 bool SystemStandIns::DownloaderRan() const { return system_->standIns.Ran(system_->downloader); }
 std::vector<std::string> SystemStandIns::OpenerArguments() const { return system_->standIns.ExplorerArguments(); }
 
