@@ -136,8 +136,9 @@ StandIns::StandIns(const Setup& setup)
         WriteWholeFile(Folder() + "/xdg-open", OpenerScript, true);
     if (const char* path = std::getenv("PATH"))
         savedPath_ = path;
-    const std::string after =
-        setup.pathAfter ? *setup.pathAfter : setup.downloader ? SystemProgramsWithoutDownloaders() : "/usr/bin:/bin";
+    const std::string after = setup.pathAfter    ? *setup.pathAfter
+                              : setup.downloader ? SystemProgramsWithoutDownloaders()
+                                                 : "/usr/bin:/bin";
     const std::string path = after.empty() ? Folder() : Folder() + ":" + after;
     setenv("PATH", path.c_str(), 1);
     if (const char* configHome = std::getenv("XDG_CONFIG_HOME"))

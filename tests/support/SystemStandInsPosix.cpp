@@ -55,8 +55,7 @@ void ExpectMissingDownloaderTold(const MessageBoxRecord& box)
 {
     EXPECT_EQ(box.caption, "Error");
     // The system's reason, then what to install.
-    EXPECT_EQ(box.message,
-              "Execution of command 'yt-dlp' failed (error 2: No such file or directory) Brindlewood runs "
-              "yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp (sudo apt "
-              "install yt-dlp), then click Download again.");
+    EXPECT_EQ(box.message, "Execution of command 'yt-dlp' failed (error 2: No such file or directory) Brindlewood runs "
+                           "yt-dlp, which it looks for beside itself and on PATH. Install the package yt-dlp (sudo apt "
+                           "install yt-dlp), then click Download again.");
 }

@@ -76,8 +76,8 @@ TEST(PlaylistAddress, GetsNoPlaylistBeforeTheOptionsEndAndTheAddressUnchanged)
         const std::vector<wxString> expected{"--no-playlist", "-o", OutputTemplate("/v", dialect), "--", address};
         EXPECT_EQ(arguments, expected);
     }
-    const std::vector<wxString> playlist =
-        DownloaderArguments("/v", "https://www.youtube.com/playlist?list=RDMM", platform::DialectOf("yt-dlp"));
+    const std::vector<wxString> playlist = DownloaderArguments("/v", "https://www.youtube.com/playlist?list=RDMM",
+                                                               platform::DialectOf("yt-dlp"));
     EXPECT_EQ(playlist.front(), "-o");
 }
 

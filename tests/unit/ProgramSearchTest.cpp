@@ -29,12 +29,11 @@ platform::ProgramSearchResult Search(const SearchCase& c)
     std::vector<wxString> folders;
     for (const std::string& folder : c.pathFolders)
         folders.emplace_back(wxString::FromUTF8(folder));
-    return platform::SearchForDownloader(
-        wxString::FromUTF8(c.ownFolder), folders, wxString::FromUTF8(c.suffix), c.separator,
-        [&c](const wxString& path) {
-            const auto file = c.files.find(path.utf8_string());
-            return file == c.files.end() ? Candidate::Missing : file->second;
-        });
+    return platform::SearchForDownloader(wxString::FromUTF8(c.ownFolder), folders, wxString::FromUTF8(c.suffix),
+                                         c.separator, [&c](const wxString& path) {
+                                             const auto file = c.files.find(path.utf8_string());
+                                             return file == c.files.end() ? Candidate::Missing : file->second;
+                                         });
 }
 
 TEST(ProgramSearch, TakesYtDlpFromAnyFolderBeforeYoutubeDlFromAnEarlierOne)
@@ -71,10 +70,20 @@ TEST(ProgramSearch, TakesYtDlpFromAnyFolderBeforeYoutubeDlFromAnEarlierOne)
          local + "/yt-dlp",
          "yt-dlp",
          false},
-        {"both in one folder", own, path, {{local + "/youtube-dl", runs}, {local + "/yt-dlp", runs}},
-         local + "/yt-dlp", "yt-dlp", false},
-        {"a lone youtube-dl still runs", own, path, {{system + "/youtube-dl", runs}}, system + "/youtube-dl",
-         "youtube-dl", false},
+        {"both in one folder",
+         own,
+         path,
+         {{local + "/youtube-dl", runs}, {local + "/yt-dlp", runs}},
+         local + "/yt-dlp",
+         "yt-dlp",
+         false},
+        {"a lone youtube-dl still runs",
+         own,
+         path,
+         {{system + "/youtube-dl", runs}},
+         system + "/youtube-dl",
+         "youtube-dl",
+         false},
         {"of two youtube-dl, the one beside the program",
          own,
          path,
@@ -98,8 +107,13 @@ TEST(ProgramSearch, TakesYtDlpFromAnyFolderBeforeYoutubeDlFromAnEarlierOne)
          true},
         {"only a youtube-dl that cannot run", own, path, {{local + "/youtube-dl", cannot}}, "", "", true},
         {"nothing at all", own, path, {}, "", "", false},
-        {"no folder of its own known", "", path, {{own + "/yt-dlp", runs}, {system + "/youtube-dl", runs}},
-         system + "/youtube-dl", "youtube-dl", false},
+        {"no folder of its own known",
+         "",
+         path,
+         {{own + "/yt-dlp", runs}, {system + "/youtube-dl", runs}},
+         system + "/youtube-dl",
+         "youtube-dl",
+         false},
         {"Windows: yt-dlp.exe on PATH beats youtube-dl.exe beside the program",
          "C:\\Program Files\\Brindlewood",
          {"C:\\tools\\", "C:\\Windows"},
