@@ -146,7 +146,7 @@ def bare_startup(build, runs):
 def waiting(build, runs, seconds, work):
     standins = os.path.join(work, "sleeping")
     os.makedirs(standins)
-    write_script(standins, "youtube-dl", f"#!/bin/sh\nsleep {seconds}\n")
+    write_script(standins, "yt-dlp", f"#!/bin/sh\nsleep {seconds}\n")
     harness = os.path.join(build, "bench", "dialog_harness")
     bare = os.path.join(build, "bench", "bare_dialog")
     ours, floor, with_controls = alternate(
@@ -196,7 +196,7 @@ def real_download(build, runs, megabytes, work):
     env = dict(os.environ, HOME=work, XDG_CACHE_HOME=os.path.join(work, "cache"),
                XDG_CONFIG_HOME=os.path.join(work, "config"))
     harness = os.path.join(build, "bench", "dialog_harness")
-    downloader = shutil.which("youtube-dl") or shutil.which("yt-dlp")
+    downloader = shutil.which("yt-dlp") or shutil.which("youtube-dl")
 
     def through_dialog():
         shutil.rmtree(out, ignore_errors=True)
@@ -238,7 +238,7 @@ def instant(build, runs, work):
     """What one click costs the dialog itself, with a downloader that ends at once."""
     standins = os.path.join(work, "instant")
     os.makedirs(standins)
-    script = write_script(standins, "youtube-dl", "#!/bin/sh\nexit 0\n")
+    script = write_script(standins, "yt-dlp", "#!/bin/sh\nexit 0\n")
     harness = os.path.join(build, "bench", "dialog_harness")
 
     def alone():
@@ -264,7 +264,7 @@ exit 1
 def loud(build, runs, work):
     standins = os.path.join(work, "loud")
     os.makedirs(standins)
-    script = write_script(standins, "youtube-dl", LOUD_DOWNLOADER)
+    script = write_script(standins, "yt-dlp", LOUD_DOWNLOADER)
     harness = os.path.join(build, "bench", "dialog_harness")
 
     def through_dialog():

@@ -15,8 +15,8 @@ saves the media into that folder under its title while a gauge moves. The
 folder can be opened in the file manager afterwards.
 .
 With ffmpeg installed, yt-dlp joins the separate video and audio streams
-that many sites serve into one file. A youtube-dl program found on the
-search path is run in yt-dlp's place.")
+that many sites serve into one file. A youtube-dl program on the search
+path is run only where no yt-dlp is found.")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

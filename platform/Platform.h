@@ -113,10 +113,9 @@ void SetUpAtStartUp();
 // The user's home folder, as the toolkit's own folder chooser finds it; empty when none is known.
 wxString HomeFolder();
 
-// Looks for `youtube-dl` next to this program and then on the search path, never in the working
-// directory; where there is none, for its successor `yt-dlp`. On Windows, where both are single
-// files a user drops into folders, `yt-dlp` is looked for first, in the same places, and the
-// failure names it. Returns false and fills `failure` when neither can be run.
+// Looks for `yt-dlp` next to this program and then on the search path, never in the working
+// directory; where there is none anywhere, for `youtube-dl` in the same places. Returns false and
+// fills `failure`, which names `yt-dlp`, when neither can be run.
 bool FindDownloader(Downloader& downloader, LaunchFailure& failure);
 
 // What a user who has no downloader reads after the system's reason: which program to get, where

@@ -49,46 +49,23 @@ ProgramSearchResult SearchFolders(const std::vector<wxString>& folders, const wx
     return result;
 }
 
-namespace {
-
-// Every folder for the first name, then every folder for the second.
-ProgramSearchResult SearchInOrder(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
-                                  const wxString& firstName, const wxString& secondName, const wxString& programSuffix,
-                                  wxChar separator, const std::function<Candidate(const wxString&)>& probe)
-{
-    std::vector<wxString> folders;
-    if (!ownFolder.empty())
-        folders.push_back(ownFolder);
-    folders.insert(folders.end(), searchFolders.begin(), searchFolders.end());
-
-    ProgramSearchResult first = SearchFolders(folders, firstName, programSuffix, separator, probe);
-    if (!first.path.empty())
-        return first;
-    ProgramSearchResult second = SearchFolders(folders, secondName, programSuffix, separator, probe);
-    second.sawNotRunnable = second.sawNotRunnable || first.sawNotRunnable;
-    return second;
-}
-
-}  // namespace
-
-wxString DownloaderProgramName(const wxString& programSuffix) { return DownloaderName + programSuffix; }
-
 wxString SuccessorProgramName(const wxString& programSuffix) { return DownloaderSuccessorName + programSuffix; }
 
 ProgramSearchResult SearchForDownloader(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
                                         const wxString& programSuffix, wxChar separator,
                                         const std::function<Candidate(const wxString&)>& probe)
 {
-    return SearchInOrder(ownFolder, searchFolders, DownloaderName, DownloaderSuccessorName, programSuffix, separator,
-                         probe);
-}
+    std::vector<wxString> folders;
+    if (!ownFolder.empty())
+        folders.push_back(ownFolder);
+    folders.insert(folders.end(), searchFolders.begin(), searchFolders.end());
 
-ProgramSearchResult SearchForSuccessorFirst(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
-                                            const wxString& programSuffix, wxChar separator,
-                                            const std::function<Candidate(const wxString&)>& probe)
-{
-    return SearchInOrder(ownFolder, searchFolders, DownloaderSuccessorName, DownloaderName, programSuffix, separator,
-                         probe);
+    ProgramSearchResult successor = SearchFolders(folders, DownloaderSuccessorName, programSuffix, separator, probe);
+    if (!successor.path.empty())
+        return successor;
+    ProgramSearchResult old = SearchFolders(folders, DownloaderName, programSuffix, separator, probe);
+    old.sawNotRunnable = old.sawNotRunnable || successor.sawNotRunnable;
+    return old;
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // Where the downloader is looked for, the same on every system: next to this program first, then in
-// each absolute folder of the search path, under its own name before its successor's. The working
+// each absolute folder of the search path, yt-dlp in all of them before youtube-dl in any. The working
 // folder is never searched: it may be the download folder, and no program should be picked up there.
 #pragma once
 
@@ -29,23 +29,16 @@ ProgramSearchResult SearchFolders(const std::vector<wxString>& folders, const wx
                                   const wxString& programSuffix, wxChar separator,
                                   const std::function<Candidate(const wxString&)>& probe);
 
-// The downloader's own name, with the system's suffix for programs, as the user would type it.
-wxString DownloaderProgramName(const wxString& programSuffix);
-// The same for the maintained successor, yt-dlp, which is what a user who has neither should get.
+// The maintained downloader's name, yt-dlp, with the system's suffix for programs, as the user would
+// type it: what a user who has no downloader should get, and what the failure names.
 wxString SuccessorProgramName(const wxString& programSuffix);
 
-// The downloader by its own name, then by its successor's (Debian ships youtube-dl as an empty
-// package that installs only yt-dlp, which takes the same arguments), in `ownFolder` and then
-// `searchFolders`.
+// yt-dlp by its name in `ownFolder` and then `searchFolders`, and youtube-dl only where no yt-dlp is
+// found anywhere: youtube-dl has had no release for years, so an old one left in an earlier folder
+// (beside this program, in ~/.local/bin) must not win over the yt-dlp in a later one. Both take the
+// same arguments for a download, and Debian's youtube-dl package installs only yt-dlp.
 ProgramSearchResult SearchForDownloader(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
                                         const wxString& programSuffix, wxChar separator,
                                         const std::function<Candidate(const wxString&)>& probe);
-
-// The successor by its name in `ownFolder` and then `searchFolders`, and the downloader by its own
-// name only where no successor is found anywhere: where both are single files a user drops into
-// folders (Windows), an old youtube-dl left in one folder must not win over the yt-dlp in another.
-ProgramSearchResult SearchForSuccessorFirst(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
-                                            const wxString& programSuffix, wxChar separator,
-                                            const std::function<Candidate(const wxString&)>& probe);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "ui/DownloaderArguments.h"
 
 #include "ui/Characters.h"
+#include "ui/PlaylistAddress.h"
 
 #include <wx/arrstr.h>
 
@@ -31,8 +32,12 @@ wxString OutputTemplate(const wxString& folder, const platform::DownloaderDialec
 std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address,
                                           const platform::DownloaderDialect& dialect)
 {
+    std::vector<wxString> arguments;
+    if (NamesAVideoInAPlaylist(address))
+        arguments.emplace_back(wxT("--no-playlist"));
     // "--" ends the downloader's options, so that an address starting with a dash is still an address.
-    return {wxT("-o"), OutputTemplate(folder, dialect), wxT("--"), address};
+    arguments.insert(arguments.end(), {wxT("-o"), OutputTemplate(folder, dialect), wxT("--"), address});
+    return arguments;
 }
 
 std::vector<wxString> ConfigurationOptions(const platform::DownloaderDialect& dialect, const ConfigurationFiles& files)

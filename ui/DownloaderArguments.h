@@ -19,7 +19,8 @@ wxString FileNameTemplate(const platform::DownloaderDialect& dialect);
 wxString OutputTemplate(const wxString& folder, const platform::DownloaderDialect& dialect);
 
 // The downloader's arguments, each exactly one argument. "--" ends its options, so that an address
-// starting with a dash is still read as an address.
+// starting with a dash is still read as an address. An address that names one video within a
+// playlist gets --no-playlist before them, so that the video is what lands.
 std::vector<wxString> DownloaderArguments(const wxString& folder, const wxString& address,
                                           const platform::DownloaderDialect& dialect);
 

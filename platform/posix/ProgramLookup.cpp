@@ -93,7 +93,7 @@ bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
     const ProgramSearchResult found = SearchForDownloader(wxString::FromUTF8(DirectoryOfThisProgram()),
                                                           SearchPathFolders(), wxString(), PathSeparator, Probe);
     if (found.path.empty()) {
-        failure = {DownloaderProgramName(wxString()), NotFoundError(found)};
+        failure = {SuccessorProgramName(wxString()), NotFoundError(found)};
         return false;
     }
     // It writes in the locale's encoding, UTF-8 on these systems: no option is needed.

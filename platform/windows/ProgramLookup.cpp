@@ -102,8 +102,8 @@ bool FindDownloader(Downloader& downloader, LaunchFailure& failure)
 {
     // Of each name, what the user put beside this program (or its installer did) wins over anything
     // on PATH.
-    const ProgramSearchResult found = SearchForSuccessorFirst(FolderOfThisProgram(), SearchPathFolders(), ProgramSuffix,
-                                                              PathSeparator, Probe);
+    const ProgramSearchResult found = SearchForDownloader(FolderOfThisProgram(), SearchPathFolders(), ProgramSuffix,
+                                                          PathSeparator, Probe);
     if (found.path.empty()) {
         failure = {SuccessorProgramName(ProgramSuffix), ERROR_FILE_NOT_FOUND};
         return false;

@@ -49,7 +49,7 @@ def main():
     label = lambda text: german.gettext(text).replace("&", "")
     failures = []
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as no_locales:
-        downloader = os.path.join(folder, "youtube-dl")
+        downloader = os.path.join(folder, "yt-dlp")
         with open(downloader, "w") as script:
             script.write(STAND_IN)
         os.chmod(downloader, 0o755)

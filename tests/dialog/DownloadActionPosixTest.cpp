@@ -278,4 +278,57 @@ TEST_F(DownloadAction, ReportsAFileManagerThatCannotBeStarted)
               "Execution of command 'xdg-open' failed (error 2: No such file or directory)");
 }
 
+// pip's old youtube-dl in ~/.local/bin comes before Debian's yt-dlp in /usr/bin on PATH: yt-dlp is the
+// one that runs, with what yt-dlp is given; with no yt-dlp anywhere, youtube-dl runs as before.
+TEST_F(DownloadAction, RunsYtDlpFromALaterFolderBeforeYoutubeDlFromAnEarlierOne)
+{
+    SetFolder(downloads.Path());
+    SetAddress("abcd");
+    {
+        StandIns::Setup usrBin;
+        usrBin.downloaderName = "yt-dlp";
+        usrBin.opener = false;
+        StandIns ytDlp(usrBin);
+        StandIns::Setup localBin;
+        localBin.pathAfter = ytDlp.Folder() + ":" + SystemProgramsWithoutDownloaders();
+        StandIns youtubeDl(localBin);
+        ClickDownload();
+        EXPECT_FALSE(youtubeDl.DownloaderRan());
+        std::vector<std::string> arguments = WithHeldFolder(ytDlp.DownloaderArguments());
+        ASSERT_EQ(arguments.size(), 8u);
+        EXPECT_TRUE(wxString::FromUTF8(arguments[3]).EndsWith("/downloaded files")) << arguments[3];
+        arguments[3] = "<list>";
+        EXPECT_EQ(arguments, (std::vector<std::string>{"--ignore-config", "--print-to-file", "after_move:filepath",
+                                                       "<list>", "-o", "<held>/%(title).200B.%(ext)s", "--", "abcd"}));
+        EXPECT_TRUE(messageBoxes.Shown().empty());
+    }
+    StandIns youtubeDl;
+    ClickDownload();
+    ExpectDownloaderGot(youtubeDl, downloads.Path(), "abcd");
+    EXPECT_TRUE(messageBoxes.Shown().empty());
+}
+
+// A video opened from a playlist or a mix is the video alone: --no-playlist reaches the downloader
+// before the end of its options, and the address after it as typed. The playlist's own address gets
+// no such option.
+TEST_F(DownloadAction, AsksForTheOneVideoOfAWatchPageWithAPlaylist)
+{
+    SetFolder(downloads.Path());
+    const std::string video = "https://www.youtube.com/watch?v=FqZTN594JQw&list=RDFqZTN594JQw&start_radio=1";
+    const std::string playlist = "https://www.youtube.com/playlist?list=PL4lCao7KL_QFVb7Iudeipvc2BCavECqzc";
+    {
+        StandIns standIns;
+        SetAddress(video);
+        ClickDownload();
+        EXPECT_EQ(WithHeldFolder(standIns.DownloaderArguments()),
+                  (std::vector<std::string>{"--ignore-config", "--no-playlist", "-o", "<held>/%(title)s.%(ext)s", "--",
+                                            video}));
+    }
+    StandIns standIns;
+    SetAddress(playlist);
+    ClickDownload();
+    ExpectDownloaderGot(standIns, downloads.Path(), playlist);
+    EXPECT_TRUE(messageBoxes.Shown().empty());
+}
+
 }  // namespace

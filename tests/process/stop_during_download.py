@@ -89,7 +89,7 @@ def run_case(screen, program, name, own_group, end):
     """`end` ends the program and returns the status it should end with."""
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as runtime, \
             tempfile.TemporaryDirectory() as temporary:
-        downloader = os.path.join(folder, "youtube-dl")
+        downloader = os.path.join(folder, "yt-dlp")
         with open(downloader, "w") as script:
             script.write(STAND_IN)
         os.chmod(downloader, 0o755)
@@ -181,7 +181,7 @@ def failure_with_child_ends_ignored(screen, program):
     ignored: the failure box, and no file manager."""
     name = "a failure with SIGCHLD ignored by the launcher"
     with tempfile.TemporaryDirectory() as folder:
-        for script_name, text in (("youtube-dl", FAILING_STAND_IN), ("xdg-open", OPENER)):
+        for script_name, text in (("yt-dlp", FAILING_STAND_IN), ("xdg-open", OPENER)):
             with open(os.path.join(folder, script_name), "w") as script:
                 script.write(text)
             os.chmod(os.path.join(folder, script_name), 0o755)
@@ -248,7 +248,7 @@ def yes_while_a_share_holds_the_downloader(screen, program):
         process = None
         try:
             wait_for(lambda: os.path.exists(ready), 10, "the share")
-            downloader = os.path.join(folder, "youtube-dl")
+            downloader = os.path.join(folder, "yt-dlp")
             with open(downloader, "w") as script:
                 script.write(HELD_STAND_IN)
             os.chmod(downloader, 0o755)

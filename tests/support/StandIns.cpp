@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -74,7 +76,55 @@ std::string FirstLineOf(const std::string& file)
     return line;
 }
 
+// The links live as long as this test program; a child it forked that exits leaves them alone.
+class ProgramLinks {
+public:
+    ProgramLinks() = default;
+    ProgramLinks(const ProgramLinks&) = delete;
+    ProgramLinks& operator=(const ProgramLinks&) = delete;
+    ~ProgramLinks() { Remove(); }
+
+    const std::string& Folder()
+    {
+        namespace fs = std::filesystem;
+        // Made anew when a test removed the temporary folder it was made in.
+        if (!folder_.empty() && fs::is_directory(folder_))
+            return folder_;
+        Remove();
+        std::string name = (fs::temp_directory_path() / "brindlewood-test-programs-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("cannot create a folder for the system's programs");
+        folder_ = name;
+        owner_ = getpid();
+        chmod(folder_.c_str(), 0755);  // also for a test's unprivileged user
+        for (const auto& entry : fs::directory_iterator("/usr/bin")) {
+            const std::string program = entry.path().filename().string();
+            if (program != "yt-dlp" && program != "youtube-dl")
+                fs::create_symlink(entry.path(), folder_ + "/" + program);
+        }
+        return folder_;
+    }
+
+private:
+    void Remove()
+    {
+        std::error_code ignored;
+        if (!folder_.empty() && getpid() == owner_)
+            std::filesystem::remove_all(folder_, ignored);
+        folder_.clear();
+    }
+
+    std::string folder_;
+    pid_t owner_ = 0;
+};
+
 }  // namespace
+
+const std::string& SystemProgramsWithoutDownloaders()
+{
+    static ProgramLinks links;
+    return links.Folder();
+}
 
 StandIns::StandIns() : StandIns(Setup{}) {}
 
@@ -86,7 +136,10 @@ StandIns::StandIns(const Setup& setup)
         WriteWholeFile(Folder() + "/xdg-open", OpenerScript, true);
     if (const char* path = std::getenv("PATH"))
         savedPath_ = path;
-    const std::string path = setup.pathAfter.empty() ? Folder() : Folder() + ":" + setup.pathAfter;
+    const std::string after = setup.pathAfter    ? *setup.pathAfter
+                              : setup.downloader ? SystemProgramsWithoutDownloaders()
+                                                 : "/usr/bin:/bin";
+    const std::string path = after.empty() ? Folder() : Folder() + ":" + after;
     setenv("PATH", path.c_str(), 1);
     if (const char* configHome = std::getenv("XDG_CONFIG_HOME"))
         savedConfigHome_ = configHome;

@@ -11,14 +11,20 @@
 #include <sys/types.h>
 #include <vector>
 
+// A folder of links to the system's programs, its downloaders left out: on PATH after a stand-in,
+// so that the stand-in is the one found whatever its name. Made once for this test program.
+const std::string& SystemProgramsWithoutDownloaders();
+
 class StandIns {
 public:
-    // Which scripts to install, under which names, and what PATH holds after their folder.
+    // Which scripts to install, under which names, and what PATH holds after their folder: by
+    // default the system's programs, without its downloaders when a stand-in downloader is
+    // installed, with them (/usr/bin:/bin) when not.
     struct Setup {
         bool downloader = true;
         std::string downloaderName = "youtube-dl";
         bool opener = true;
-        std::string pathAfter = "/usr/bin:/bin";
+        std::optional<std::string> pathAfter;
     };
     // The file manager alone, so that the system's real downloader runs.
     static Setup OpenerOnly()

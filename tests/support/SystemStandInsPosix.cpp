@@ -58,7 +58,7 @@ void ExpectMissingDownloaderTold(const MessageBoxRecord& box)
     EXPECT_EQ(box.caption, "Error");
     // The system's reason, then what to install.
     EXPECT_EQ(box.message,
-              "Execution of command 'youtube-dl' failed (error 2: No such file or directory) Brindlewood looks "
+              "Execution of command 'yt-dlp' failed (error 2: No such file or directory) Brindlewood looks "
               "for yt-dlp beside itself and on PATH, and runs it. Install the package yt-dlp (sudo apt install "
               "yt-dlp), then click Download again.");
 }

@@ -379,6 +379,8 @@ TEST_F(UnusualSystems, WhereNoRouteToTheHeldFoldersIsSafeTheBoxSaysWhy)
     StandIns standIns;
     standIns.WriteFileThroughTheTemplate("landed.mp4");
     GiveTo(user, standIns.Folder());
+    // With the other user's rights too, the program must find the downloader to get that far.
+    chmod(standIns.Folder().c_str(), 0755);
     ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
     ScopedEnvironment noTmpdir("TMPDIR", std::nullopt);
     const std::string folder = root.Path() + "/downloads";

@@ -113,23 +113,25 @@ TEST(RunDownloader, WaitsForTheDownloaderNotForWhatItLeftRunning)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
-TEST(RunDownloader, PrefersYoutubeDlAndFallsBackToYtDlp)
+// An old youtube-dl earlier on PATH (pip's, in ~/.local/bin) never wins over the yt-dlp in a later
+// folder (Debian's, in /usr/bin); it runs only where there is no yt-dlp at all.
+TEST(RunDownloader, PrefersYtDlpWhereverItIsAndFallsBackToYoutubeDl)
 {
     {
-        StandIns youtubeDl;
-        StandIns::Setup successorSetup;
-        successorSetup.downloaderName = "yt-dlp";
-        successorSetup.pathAfter = youtubeDl.Folder() + ":/usr/bin:/bin";
-        StandIns ytDlp(successorSetup);  // first on PATH, yet youtube-dl further on still wins
+        StandIns::Setup later;
+        later.downloaderName = "yt-dlp";
+        later.opener = false;
+        StandIns ytDlp(later);
+        StandIns::Setup earlier;
+        earlier.pathAfter = ytDlp.Folder() + ":" + SystemProgramsWithoutDownloaders();
+        StandIns youtubeDl(earlier);
         ASSERT_TRUE(RunFound({"x"}).started);
-        EXPECT_TRUE(youtubeDl.DownloaderRan());
-        EXPECT_FALSE(ytDlp.DownloaderRan());
+        EXPECT_TRUE(ytDlp.DownloaderRan());
+        EXPECT_FALSE(youtubeDl.DownloaderRan());
     }
-    StandIns::Setup successorSetup;
-    successorSetup.downloaderName = "yt-dlp";
-    StandIns ytDlp(successorSetup);
+    StandIns youtubeDl;
     ASSERT_TRUE(RunFound({"x"}).started);
-    EXPECT_TRUE(ytDlp.DownloaderRan());
+    EXPECT_TRUE(youtubeDl.DownloaderRan());
 }
 
 // What a question such as --version gets for an answer.
@@ -159,7 +161,7 @@ TEST(RunDownloader, NeverRunsAProgramFromTheWorkingDirectory)
     const platform::ProcessOutcome outcome = RunFound({"x"});
     std::filesystem::current_path(saved);
     EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.launchFailure.command, "youtube-dl");
+    EXPECT_EQ(outcome.launchFailure.command, "yt-dlp");
     EXPECT_EQ(outcome.launchFailure.errorCode, ENOENT);
     EXPECT_FALSE(FileExists(workingDirectory.Path() + "/ran"));
 }
@@ -173,7 +175,7 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
         StandIns empty(nothing);
         const platform::ProcessOutcome outcome = RunFound({"x"});
         EXPECT_FALSE(outcome.started);
-        EXPECT_EQ(outcome.launchFailure.command, "youtube-dl");
+        EXPECT_EQ(outcome.launchFailure.command, "yt-dlp");
         EXPECT_EQ(outcome.launchFailure.errorCode, ENOENT);
     }
     {
@@ -181,7 +183,7 @@ TEST(RunDownloader, ReportsWhyItCouldNotStart)
         WriteWholeFile(notExecutable.Folder() + "/youtube-dl", "#!/bin/sh\n");
         const platform::ProcessOutcome outcome = RunFound({"x"});
         EXPECT_FALSE(outcome.started);
-        EXPECT_EQ(outcome.launchFailure.command, "youtube-dl");
+        EXPECT_EQ(outcome.launchFailure.command, "yt-dlp");
         EXPECT_EQ(outcome.launchFailure.errorCode, EACCES);
     }
     {
