@@ -50,9 +50,10 @@ std::optional<wxString> NewerDownloaderAdvice(const platform::DownloaderInstall&
                  "\"sudo apt install pipx\" and then \"pipx install yt-dlp\" in a terminal; once you have logged in "
                  "again, Brindlewood finds it in ~/.local/bin.");
     if (!install.standalone && install.inUsersPythonPackages && IsUnder(program, install.home + wxT("/.local/bin")))
-        // TRANSLATORS: Keep the command as it is.
+        // TRANSLATORS: Keep the command as it is. (Debian's Python takes no pip installs, for the user
+        // alone either, without --break-system-packages: a pip install for the user needed it too.)
         return _("This yt-dlp was installed with pip for you alone: run \"python3 -m pip install --user --upgrade "
-                 "yt-dlp\" in a terminal, then click Download again.");
+                 "--break-system-packages yt-dlp\" in a terminal, then click Download again.");
     if (install.standalone && install.folderWritable)
         // TRANSLATORS: %s is the path of the yt-dlp program; "-U" is its option to update itself.
         return wxString::Format(_("This yt-dlp is a program in one file, which updates itself: run \"%s -U\" in a "

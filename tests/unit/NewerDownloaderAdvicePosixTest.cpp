@@ -114,8 +114,8 @@ TEST(NewerDownloaderAdvice, FollowsTheWayThisYtDlpWasInstalled)
         {"pipx", "bookworm", Pipx, pipxAdvice},
         {"an older pipx", "trixie", OlderPipx, pipxAdvice},
         {"pip --user", "bookworm", PipForTheUser,
-         "This yt-dlp was installed with pip for you alone: run \"python3 -m pip install --user --upgrade yt-dlp\" in "
-         "a terminal, then click Download again."},
+         "This yt-dlp was installed with pip for you alone: run \"python3 -m pip install --user --upgrade "
+         "--break-system-packages yt-dlp\" in a terminal, then click Download again."},
         {"the release file in a folder of the user's", "bookworm", Standalone,
          "This yt-dlp is a program in one file, which updates itself: run \"%s -U\" in a terminal, then click "
          "Download again."},
