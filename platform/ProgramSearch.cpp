@@ -1,5 +1,7 @@
 #include "platform/ProgramSearch.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -51,12 +53,33 @@ ProgramSearchResult SearchFolders(const std::vector<wxString>& folders, const wx
 
 wxString SuccessorProgramName(const wxString& programSuffix) { return DownloaderSuccessorName + programSuffix; }
 
+namespace {
+
+// Folders as the system names them: without a trailing separator, and on Windows (whose separator
+// is a backslash) in any case.
+bool SameFolderName(wxString one, wxString other, wxChar separator)
+{
+    while (one.length() > 1 && one.EndsWith(wxString(separator)))
+        one.RemoveLast();
+    while (other.length() > 1 && other.EndsWith(wxString(separator)))
+        other.RemoveLast();
+    return separator == wxT('\\') ? one.IsSameAs(other, false) : one == other;
+}
+
+}  // namespace
+
 ProgramSearchResult SearchForDownloader(const wxString& ownFolder, const std::vector<wxString>& searchFolders,
                                         const wxString& programSuffix, wxChar separator,
                                         const std::function<Candidate(const wxString&)>& probe)
 {
+    // The program's own folder comes first only where it is a folder of its own: one on the search
+    // path (the package's /usr/bin) keeps its place there, so that the yt-dlp the user put earlier
+    // on PATH (pipx's in ~/.local/bin) wins over the system's beside this program.
     std::vector<wxString> folders;
-    if (!ownFolder.empty())
+    const bool ownFolderOnPath = std::any_of(searchFolders.begin(), searchFolders.end(), [&](const wxString& folder) {
+        return SameFolderName(folder, ownFolder, separator);
+    });
+    if (!ownFolder.empty() && !ownFolderOnPath)
         folders.push_back(ownFolder);
     folders.insert(folders.end(), searchFolders.begin(), searchFolders.end());
 

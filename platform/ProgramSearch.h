@@ -1,5 +1,6 @@
-// Where the downloader is looked for, the same on every system: next to this program first, then in
-// each absolute folder of the search path, yt-dlp in all of them before youtube-dl in any. The working
+// Where the downloader is looked for, the same on every system: next to this program first (unless
+// that folder is on the search path, where it keeps its place), then in each absolute folder of the
+// search path, yt-dlp in all of them before youtube-dl in any. The working
 // folder is never searched: it may be the download folder, and no program should be picked up there.
 #pragma once
 
