@@ -129,7 +129,9 @@ TEST_F(DownloaderSettings, NoRouteTakesADownloadIntoTheSettingsFolders)
     std::filesystem::create_directory_symlink(videos, home.Path() + "/dl");
     const std::string wrapper = openerOnly.Folder() + "/yt-dlp";
     WriteWholeFile(wrapper,
-                   "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec /usr/bin/yt-dlp \"$@\"\n", true);
+                   "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec '" + RealDownloaderFolder()
+                                + "/yt-dlp' \"$@\"\n",
+                   true);
     SetFolder(home.Path() + "/dl");
     messageBoxes.Clear();
     ClickDownload();
