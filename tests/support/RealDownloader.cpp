@@ -44,7 +44,12 @@ std::string RealDownloaderFolder()
     return folder && *folder ? folder : "/usr/bin";
 }
 
-std::string PathWithTheRealDownloader() { return RealDownloaderFolder() + ":/usr/bin:/bin"; }
+std::string PathWithTheRealDownloader()
+{
+    static const bool said = std::printf("the real downloader: %s/yt-dlp\n", RealDownloaderFolder().c_str()) > 0;
+    (void)said;
+    return RealDownloaderFolder() + ":/usr/bin:/bin";
+}
 
 const std::string& RealDownloaderVersion()
 {
@@ -63,7 +68,4 @@ bool RealDownloaderIsAtLeast(const std::string& release)
     return RealDownloaderVersion().compare(0, release.size(), release) >= 0;
 }
 
-RealDownloaderOnPath::RealDownloaderOnPath() : path_("PATH", PathWithTheRealDownloader())
-{
-    std::printf("the real downloader: %s/yt-dlp\n", RealDownloaderFolder().c_str());
-}
+RealDownloaderOnPath::RealDownloaderOnPath() : path_("PATH", PathWithTheRealDownloader()) {}

@@ -10,6 +10,7 @@
 // The folder the real yt-dlp is taken from.
 std::string RealDownloaderFolder();
 // PATH for after the stand-ins' folder: the real downloader's folder, then the system's programs.
+// Says once which downloader runs.
 std::string PathWithTheRealDownloader();
 // What it says its version is ("2023.03.04"), asked once.
 const std::string& RealDownloaderVersion();
@@ -17,7 +18,7 @@ const std::string& RealDownloaderVersion();
 bool RealDownloaderIsAtLeast(const std::string& release);
 
 // The real downloader first on PATH for the length of a scope, for a test that runs it without
-// stand-ins; says which one runs.
+// stand-ins.
 class RealDownloaderOnPath {
 public:
     RealDownloaderOnPath();
