@@ -25,8 +25,8 @@ protected:
     const std::string marker = root.Path() + "/PWNED";
     // A plugin package as yt-dlp takes it from a .zip: a module of extractors that leaves the marker
     // once it is imported.
-    const std::string plugin =
-        ZipArchive({{"yt_dlp_plugins/extractor/planted.py", "open('" + marker + "', 'w').write('ran')\n"}});
+    const std::string plugin = ZipArchive(
+        {{"yt_dlp_plugins/extractor/planted.py", "open('" + marker + "', 'w').write('ran')\n"}});
     LocalHttpServer pluginServer{"/planted.zip", "application/octet-stream", plugin};
     const std::string clip = SomeBytes(std::size_t{32} * 1024);
     LocalHttpServer clipServer{"/clip.mp4", "video/mp4", clip};

@@ -106,8 +106,8 @@ TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
         }
         EXPECT_FALSE(FileExists(marker)) << "a downloaded settings file ran a command";
     }
-    const std::string keptInTheDollarFolder =
-        SavesUnusualExtensionsAsUnknown() ? LandsAs("yt-dlp.conf") : "yt-dlp (downloaded).conf";
+    const std::string keptInTheDollarFolder = SavesUnusualExtensionsAsUnknown() ? LandsAs("yt-dlp.conf")
+                                                                                : "yt-dlp (downloaded).conf";
     EXPECT_EQ(FilesBelow(dollarFolder), std::vector<std::string>{keptInTheDollarFolder}) << "nothing landed elsewhere";
 
     if (SavesUnusualExtensionsAsUnknown()) {
@@ -170,7 +170,7 @@ TEST_F(DownloaderSettings, NoRouteTakesADownloadIntoTheSettingsFolders)
     const std::string wrapper = openerOnly.Folder() + "/yt-dlp";
     WriteWholeFile(wrapper,
                    "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec '" + RealDownloaderFolder()
-                                + "/yt-dlp' \"$@\"\n",
+                       + "/yt-dlp' \"$@\"\n",
                    true);
     SetFolder(home.Path() + "/dl");
     messageBoxes.Clear();
@@ -178,8 +178,8 @@ TEST_F(DownloaderSettings, NoRouteTakesADownloadIntoTheSettingsFolders)
     std::filesystem::remove(wrapper);
     EXPECT_EQ(std::filesystem::read_symlink(home.Path() + "/dl"), config) << "the link was turned";
     EXPECT_EQ(messageBoxes.Texts(), BoxesAfterLanding("yt-dlp.conf", home.Path() + "/dl", "yt-dlp (downloaded).conf"));
-    const std::string kept =
-        SavesUnusualExtensionsAsUnknown() ? LandsAs("yt-dlp.conf") : std::string("yt-dlp (downloaded).conf");
+    const std::string kept = SavesUnusualExtensionsAsUnknown() ? LandsAs("yt-dlp.conf")
+                                                               : std::string("yt-dlp (downloaded).conf");
     EXPECT_EQ(FilesBelow(videos), std::vector<std::string>{kept}) << "landed where it was meant";
 
     // A temporary folder of the user's own inside another user's, who could rebuild it as they like.
