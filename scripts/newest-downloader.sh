@@ -33,8 +33,10 @@ flock 9
 
 printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
   "$(debian_mirror)" "${suites[*]}" "$keyring" > "$apt_dir/registry.sources"
-# As root, apt would hand the download to its own user, who may not write into the cache.
-apt_options=(-q -o Acquire::Languages=none -o APT::Sandbox::User=root)
+# As root, apt would hand the download to its own user, who may not write into the cache. A mirror
+# may lag behind the registry: a Release file past its Valid-Until date is still checked against
+# Debian's keys, and the downloader the tests run need not be the last hour's.
+apt_options=(-q -o Acquire::Languages=none -o APT::Sandbox::User=root -o Acquire::Check-Valid-Until=false)
 private_apt "$apt_dir" apt-get "${apt_options[@]}" update >&2 || fail "the registry's lists could not be fetched"
 
 # apt's own order of versions, not its choice: the backports are pinned below the others.
