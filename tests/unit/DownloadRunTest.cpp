@@ -129,6 +129,7 @@ TEST(RunDownload, RefusesAFolderTheDownloaderTakesCodeFrom)
         {standIns.ConfigFolder() + "/yt-dlp-plugins", false},
         {root.Path() + "/addons", true},
         {root.Path() + "/nonexist/../addons", true},
+        {standIns.Folder() + "/yt-dlp-plugins", true},  // beside the downloader's program
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
