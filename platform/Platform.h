@@ -38,8 +38,9 @@ struct LaunchFailure {
 
 // A folder the program could not prepare or use before the downloader was started, and why: the
 // system's error, or the program's own refusal of an unsafe temporary folder, of a download folder
-// that turned out, once opened, to be one the downloader reads its settings from, or of one other
-// users may change (SharedDownloadFolder); or the folders the program holds cannot reach the
+// that turned out, once opened, to be one the downloader reads its settings from, or one it takes code
+// from (CodeFolder: its plugins, Python's modules), or of one other users may change
+// (SharedDownloadFolder); or the folders the program holds cannot reach the
 // downloader on this system (DescriptorsUnreachable, "/proc" for the folder).
 struct FolderFailure {
     enum class Kind {
@@ -48,6 +49,7 @@ struct FolderFailure {
         UnsafeTemporaryFolder,
         DownloadFolder,
         SettingsFolder,
+        CodeFolder,
         SharedDownloadFolder,
         DescriptorsUnreachable
     };

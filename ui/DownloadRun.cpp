@@ -2,6 +2,7 @@
 
 #include "platform/SharedFolders.h"
 #include "ui/Characters.h"
+#include "ui/CodeFolders.h"
 #include "ui/DownloaderAge.h"
 #include "ui/DownloaderArguments.h"
 #include "ui/FailureTexts.h"
@@ -36,12 +37,32 @@ platform::ProcessOutcome NotStarted(const platform::FolderFailure& failure)
     return outcome;
 }
 
-std::vector<wxString> SettingsFolders()
+std::vector<wxString> ConfigurationFolders()
 {
     std::vector<wxString> configurationFolders = platform::UserConfigurationFolders();
     for (const wxString& system : platform::SystemConfigurationFolders())
         configurationFolders.push_back(system);
-    return DownloaderSettingsFolders(configurationFolders);
+    return configurationFolders;
+}
+
+std::vector<wxString> SettingsFolders() { return DownloaderSettingsFolders(ConfigurationFolders()); }
+
+// `downloaderPath` empty while no downloader has been found.
+std::vector<wxString> PluginFolders(const wxString& downloaderPath)
+{
+    const std::size_t separator = LastSeparator(downloaderPath);
+    const wxString downloaderFolder = separator == wxString::npos ? wxString() : downloaderPath.Left(separator);
+    return DownloaderPluginFolders(ConfigurationFolders(), platform::HomeFolder(), downloaderFolder);
+}
+
+bool IsDownloaderCodeFolder(const wxString& folder)
+{
+    if (PassesThroughACodeFolder(folder))
+        return true;
+    for (const wxString& pluginFolder : PluginFolders(wxString()))
+        if (platform::SameFolder(folder, pluginFolder))
+            return true;
+    return false;
 }
 
 std::string ReadWholeFile(const wxString& path)
@@ -82,6 +103,8 @@ void RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxSt
         return refuse({Kind::DownloadFolder, folder, held.Error()});
     if (held.IsOneOf(SettingsFolders()))
         return refuse({Kind::SettingsFolder, folder, 0});
+    if (held.IsOneOf(PluginFolders(downloader.path)) || PassesThroughACodeFolder(held.Path()))
+        return refuse({Kind::CodeFolder, folder, 0});
     if (!platform::MayDownloadInto(held.Changers()))
         return refuse({Kind::SharedDownloadFolder, folder, 0});
 
@@ -122,6 +145,10 @@ DownloadResult RunDownload(const wxString& folder, const wxString& address, plat
     DownloadResult result;
     if (IsDownloaderSettingsFolder(folder)) {
         result.outcome = NotStarted({platform::FolderFailure::Kind::SettingsFolder, folder, 0});
+        return result;
+    }
+    if (IsDownloaderCodeFolder(folder)) {
+        result.outcome = NotStarted({platform::FolderFailure::Kind::CodeFolder, folder, 0});
         return result;
     }
     platform::Downloader downloader;

@@ -104,6 +104,12 @@ wxString FolderFailureText(const platform::FolderFailure& failure)
         return wxString::Format(_("Could not use the folder '%1$s' (error %2$d: %3$s)"), folder, code, reason);
     case Kind::SettingsFolder:
         return SettingsFolderText(failure.folder);
+    case Kind::CodeFolder:
+        // TRANSLATORS: %s is a folder the downloader (yt-dlp) takes code from, such as
+        // /home/ann/.config/yt-dlp/plugins: its plugins, or Python's modules.
+        return wxString::Format(_("Please choose another folder: the downloader runs code it finds in \"%s\", so a "
+                                  "download there could make it run commands."),
+                                Isolated(failure.folder));
     case Kind::SharedDownloadFolder:
         // TRANSLATORS: %s is the folder the user chose. Another user could put a link there under the
         // name of the file being downloaded, so that the download overwrites one of the user's files.

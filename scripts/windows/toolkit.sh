@@ -2,6 +2,8 @@
 # from Debian's own source packages and kept under a cache folder named after everything that
 # shapes the result, so that a second build reuses them and a change of version or option does not.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../debian-registry.sh"
+
 cache_root="${BRINDLEWOOD_WINDOWS_CACHE:-/var/cache/brindlewood-windows}"
 host=x86_64-w64-mingw32
 wx_package=wxwidgets3.2
@@ -15,21 +17,6 @@ wx_options=(--host="$host" --with-msw --disable-shared --disable-debug_info
   --disable-stc --disable-richtext --disable-propgrid --disable-ribbon --disable-mediactrl
   --disable-webview --disable-sockets --enable-repro-build --enable-pch)
 
-# apt-get reading only the cache's own deb-src list, so the system's sources stay as they are.
-private_apt() {
-  local apt_dir="$cache_root/apt"
-  apt-get -o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$apt_dir" \
-    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" "$@"
-}
-
-# The first Debian mirror the system's own sources name, for the source packages.
-debian_mirror() {
-  local mirror
-  mirror="$(grep -rhoE '(URIs:[[:space:]]*|^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?)https?://[^[:space:]]+/debian/?' \
-    /etc/apt/sources.list /etc/apt/sources.list.d 2>/dev/null | grep -oE 'https?://[^[:space:]]+' | head -n 1 || true)"
-  echo "${mirror:-http://deb.debian.org/debian}"
-}
-
 fetch_sources() {
   local apt_dir="$cache_root/apt" suite
   suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
@@ -37,8 +24,8 @@ fetch_sources() {
   printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     "$(debian_mirror)" "$suite" > "$apt_dir/src.sources"
   if ! ls "$cache_root/src/${wx_package}"_*.orig.tar.* "$cache_root/src/${png_package}"_*.orig.tar.* >/dev/null 2>&1; then
-    private_apt update
-    (cd "$cache_root/src" && private_apt source --download-only "$wx_package" "$png_package")
+    private_apt "$apt_dir" apt-get update
+    (cd "$cache_root/src" && private_apt "$apt_dir" apt-get source --download-only "$wx_package" "$png_package")
   fi
 }
 

@@ -4,10 +4,12 @@
 #include "support/DialogFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateHome.h"
+#include "support/RealDownloader.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/TempDir.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,32 @@ std::string RenamedText(const std::string& from, const std::string& folder, cons
            + "\": yt-dlp reads a file of that name as its settings, and would run the commands in it.";
 }
 
+// yt-dlp from 2024.07.01 on saves a file whose extension is not a media file's under the extension
+// ".unknown_video", its own defence against unusual extensions: a served settings file then lands
+// under a name that no downloader reads, and there is nothing to rename.
+bool SavesUnusualExtensionsAsUnknown() { return RealDownloaderIsAtLeast("2024.07.01"); }
+
+// The name a served file lands under with the real downloader.
+std::string LandsAs(const std::string& served)
+{
+    if (!SavesUnusualExtensionsAsUnknown())
+        return served;
+    const std::string landed = served.substr(0, served.rfind('.')) + ".unknown_video";
+    std::printf("yt-dlp %s saved the served \"%s\" as \"%s\"\n", RealDownloaderVersion().c_str(), served.c_str(),
+                landed.c_str());
+    return landed;
+}
+
+// What the user reads once a served settings file has landed: that it was renamed, where it landed
+// under its own name.
+std::vector<std::string> BoxesAfterLanding(const std::string& served, const std::string& folder,
+                                           const std::string& renamed)
+{
+    if (LandsAs(served) != served)
+        return {};
+    return {RenamedText(served, folder, renamed)};
+}
+
 // A file the downloader names as its settings is renamed once it has landed, so that no yt-dlp
 // reads it: not this program's next download, and not one typed in a terminal in that folder.
 TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
@@ -66,10 +94,11 @@ TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
         SetAddress(route.served.Url());
         messageBoxes.Clear();
         ClickDownload();
-        EXPECT_EQ(messageBoxes.Texts(),
-                  std::vector<std::string>{RenamedText(route.landed, route.folder, route.renamed)});
+        const std::string landed = LandsAs(route.landed);
+        EXPECT_EQ(messageBoxes.Texts(), BoxesAfterLanding(route.landed, route.folder, route.renamed));
         EXPECT_FALSE(FileExists(route.folder + "/" + route.landed));
-        EXPECT_TRUE(FileExists(route.folder + "/" + route.renamed)) << "the download itself works";
+        const std::string kept = landed == route.landed ? route.renamed : landed;
+        EXPECT_TRUE(FileExists(route.folder + "/" + kept)) << "the download itself works";
         for (const std::string& next : {elsewhere, route.folder}) {
             Download(next, clipServer.Url());
             EXPECT_TRUE(ReadWholeFile(next + "/sample clip.mp4") == clip) << next;
@@ -77,9 +106,14 @@ TEST_F(DownloaderSettings, ASettingsFileThatADownloadWroteIsNeverRead)
         }
         EXPECT_FALSE(FileExists(marker)) << "a downloaded settings file ran a command";
     }
-    EXPECT_EQ(FilesBelow(dollarFolder), std::vector<std::string>{"yt-dlp (downloaded).conf"})
-        << "nothing landed elsewhere";
+    const std::string keptInTheDollarFolder = SavesUnusualExtensionsAsUnknown() ? LandsAs("yt-dlp.conf")
+                                                                                : "yt-dlp (downloaded).conf";
+    EXPECT_EQ(FilesBelow(dollarFolder), std::vector<std::string>{keptInTheDollarFolder}) << "nothing landed elsewhere";
 
+    if (SavesUnusualExtensionsAsUnknown()) {
+        std::printf("yt-dlp %s: no file to rename, so no second rename to make\n", RealDownloaderVersion().c_str());
+        return;
+    }
     // A second one is renamed beside the first, which stays as it was.
     SetFolder(home.Path());
     SetAddress(settingsFile.Url());
@@ -98,9 +132,15 @@ TEST_F(DownloaderSettings, TheUsersOwnSettingsFileInTheFolderIsLeftAlone)
     SetFolder(home.Path());
     SetAddress(settingsFile.Url());
     ClickDownload();
-    // The downloader takes the file of that name for one it downloaded before, and says so.
-    EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Brindlewood: The file was in \"" + home.Path()
-                                                             + "\" already, so it was not downloaded again."});
+    if (SavesUnusualExtensionsAsUnknown()) {
+        // It lands beside the user's file, under a name of its own.
+        EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{});
+        EXPECT_TRUE(FileExists(home.Path() + "/" + LandsAs("yt-dlp.conf")));
+    } else {
+        // The downloader takes the file of that name for one it downloaded before, and says so.
+        EXPECT_EQ(messageBoxes.Texts(), std::vector<std::string>{"Brindlewood: The file was in \"" + home.Path()
+                                                                 + "\" already, so it was not downloaded again."});
+    }
     EXPECT_EQ(ReadWholeFile(home.Path() + "/yt-dlp.conf"), "--no-mtime\n");
     EXPECT_FALSE(FileExists(home.Path() + "/yt-dlp (downloaded).conf"));
 }
@@ -129,15 +169,18 @@ TEST_F(DownloaderSettings, NoRouteTakesADownloadIntoTheSettingsFolders)
     std::filesystem::create_directory_symlink(videos, home.Path() + "/dl");
     const std::string wrapper = openerOnly.Folder() + "/yt-dlp";
     WriteWholeFile(wrapper,
-                   "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec /usr/bin/yt-dlp \"$@\"\n", true);
+                   "#!/bin/sh\nln -sfn '" + config + "' '" + home.Path() + "/dl'\nexec '" + RealDownloaderFolder()
+                       + "/yt-dlp' \"$@\"\n",
+                   true);
     SetFolder(home.Path() + "/dl");
     messageBoxes.Clear();
     ClickDownload();
     std::filesystem::remove(wrapper);
     EXPECT_EQ(std::filesystem::read_symlink(home.Path() + "/dl"), config) << "the link was turned";
-    EXPECT_EQ(messageBoxes.Texts(),
-              std::vector<std::string>{RenamedText("yt-dlp.conf", home.Path() + "/dl", "yt-dlp (downloaded).conf")});
-    EXPECT_EQ(FilesBelow(videos), std::vector<std::string>{"yt-dlp (downloaded).conf"}) << "landed where it was meant";
+    EXPECT_EQ(messageBoxes.Texts(), BoxesAfterLanding("yt-dlp.conf", home.Path() + "/dl", "yt-dlp (downloaded).conf"));
+    const std::string kept = SavesUnusualExtensionsAsUnknown() ? LandsAs("yt-dlp.conf")
+                                                               : std::string("yt-dlp (downloaded).conf");
+    EXPECT_EQ(FilesBelow(videos), std::vector<std::string>{kept}) << "landed where it was meant";
 
     // A temporary folder of the user's own inside another user's, who could rebuild it as they like.
     // Only the superuser can give a folder away to make one.

@@ -2,6 +2,7 @@
 #include "support/DialogFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/PrivateHome.h"
+#include "support/RealDownloader.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/TempDir.h"
@@ -16,7 +17,10 @@
 
 namespace {
 
-using RealDownload = DialogTest;
+class RealDownload : public DialogTest {
+protected:
+    RealDownloaderOnPath realDownloader;
+};
 
 std::string Times(const std::string& piece, int count)
 {
@@ -31,7 +35,7 @@ TEST_F(RealDownload, PutsTheServedFileIntoTheChosenFolderUnderItsTitle)
     const std::string body = SomeBytes(std::size_t{300} * 1024);
     LocalHttpServer server("/sample%20clip.mp4", "video/mp4", body);
     PrivateHome home;
-    // The real downloader from the system; only the file manager is a stand-in.
+    // The real downloader; only the file manager is a stand-in.
     StandIns standIns(StandIns::OpenerOnly());
 
     TempDir root;

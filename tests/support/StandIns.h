@@ -4,6 +4,7 @@
 // settings there, so that the user's own never count.
 #pragma once
 
+#include "support/RealDownloader.h"
 #include "support/TempDir.h"
 
 #include <optional>
@@ -26,11 +27,12 @@ public:
         bool opener = true;
         std::optional<std::string> pathAfter;
     };
-    // The file manager alone, so that the system's real downloader runs.
+    // The file manager alone, so that the real downloader runs (support/RealDownloader.h).
     static Setup OpenerOnly()
     {
         Setup setup;
         setup.downloader = false;
+        setup.pathAfter = PathWithTheRealDownloader();
         return setup;
     }
 

@@ -429,6 +429,9 @@ TEST(FolderFailureText, NamesTheFolderAndTheSystemsReason)
         {{Kind::SettingsFolder, "/h/a/../lnk", 0},
          "Please choose another folder: the downloader reads its settings from \"/h/a/../lnk\", and a download there "
          "could change them."},
+        {{Kind::CodeFolder, "/h/.config/yt-dlp/plugins", 0},
+         "Please choose another folder: the downloader runs code it finds in \"/h/.config/yt-dlp/plugins\", so a "
+         "download there could make it run commands."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FolderFailureText(c.failure), W(c.text.c_str()));

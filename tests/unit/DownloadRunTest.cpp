@@ -111,6 +111,41 @@ TEST(RunDownload, RefusesASettingsFolderByItsNameBeforeAnythingElse)
     }
 }
 
+// The downloader's plugin folders and Python's package folders, by their names or by where a
+// link leads once opened: refused before the downloader runs, a missing one not made.
+TEST(RunDownload, RefusesAFolderTheDownloaderTakesCodeFrom)
+{
+    StandIns standIns;
+    TempDir root;
+    const std::string plugins = standIns.ConfigFolder() + "/yt-dlp/plugins";
+    std::filesystem::create_directories(plugins);
+    std::filesystem::create_directory_symlink(plugins, root.Path() + "/addons");
+    const struct {
+        std::string folder;
+        bool made;
+    } cases[] = {
+        {root.Path() + "/lib/python3.11/site-packages", false},
+        {root.Path() + "/src/yt_dlp_plugins/postprocessor", false},
+        {standIns.ConfigFolder() + "/yt-dlp-plugins", false},
+        {root.Path() + "/addons", true},
+        {root.Path() + "/nonexist/../addons", true},
+        {standIns.Folder() + "/yt-dlp-plugins", true},  // beside the downloader's program
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        platform::DownloaderStop stop;
+        const DownloadResult result = RunDownload(W(c.folder), W("abcd"), stop);
+        EXPECT_FALSE(result.outcome.started);
+        EXPECT_EQ(result.outcome.folderFailure.kind, platform::FolderFailure::Kind::CodeFolder);
+        EXPECT_EQ(std::filesystem::exists(c.folder), c.made);
+        EXPECT_EQ(DownloadFailureMessage(result, wxDateTime::Today()).value_or("<none>"),
+                  W("Please choose another folder: the downloader runs code it finds in \"" + c.folder
+                    + "\", so a download there could make it run commands."));
+    }
+    EXPECT_FALSE(standIns.DownloaderRan());
+    EXPECT_TRUE(std::filesystem::is_empty(plugins));
+}
+
 // youtube-dl cannot say which files it wrote: a settings name it wrote or replaced during the run
 // counts as its. yt-dlp says: a file it does not list is not taken for its.
 TEST(RunDownload, RenamesASettingsFileTheDownloaderWrote)

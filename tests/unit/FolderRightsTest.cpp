@@ -2,6 +2,7 @@
 // test makes (root passes every permission check), with a second user where a folder is shared.
 #include "platform/posix/FolderRights.h"
 #include "support/LocalHttpServer.h"
+#include "support/RealDownloader.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandIns.h"
 #include "support/TempDir.h"
@@ -156,6 +157,7 @@ using DownloadFolderRights = TwoUsers;
 // Folders the user may write but not read take the download.
 TEST_F(DownloadFolderRights, NoOtherUserCanRedirectTheDownloadAndWriteOnlyFoldersTakeIt)
 {
+    const RealDownloaderOnPath realDownloader;
     const std::string body = SomeBytes(std::size_t{64} * 1024);
     LocalHttpServer server("/clip.mp4", "video/mp4", body);
     const bool protectedHere = LinksProtectedHere();

@@ -27,6 +27,7 @@ expect() {
 # The key check, on copies of the toolkit's recipe.
 mkdir -p "$work/recipe"
 cp "$source_dir/scripts/windows/toolkit.sh" "$source_dir/scripts/windows/check-toolkit-key.sh" "$work/recipe/"
+cp "$source_dir/scripts/debian-registry.sh" "$work/"  # beside the recipe's folder, as toolkit.sh reads it
 bash "$work/recipe/check-toolkit-key.sh" --print > "$work/recipe/toolkit-proved.key"
 expect passes "the key recorded for this recipe" bash "$work/recipe/check-toolkit-key.sh"
 sed -i 's/ --enable-repro-build/ --enable-repro-build --disable-svg/' "$work/recipe/toolkit.sh"
