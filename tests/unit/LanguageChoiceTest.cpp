@@ -53,8 +53,10 @@ TEST(LanguageChoice, FollowsGettextsOrderAndServesEachChineseItsOwnScript)
         SCOPED_TRACE(std::string("LC_ALL=") + (e.lcAll ? e.lcAll : "(unset)")
                      + " LC_MESSAGES=" + (e.lcMessages ? e.lcMessages : "(unset)")
                      + " LANG=" + (e.lang ? e.lang : "(unset)") + " LANGUAGE=" + (e.language ? e.language : "(unset)"));
-        const CatalogueChoice choice = ChooseCatalogue(
-            platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages, e.lang, e.language, false), Catalogues);
+        const CatalogueChoice choice = ChooseCatalogue(platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages,
+                                                                                              e.lang, e.language,
+                                                                                              false),
+                                                       Catalogues);
         EXPECT_EQ(choice.catalogue, e.catalogue);
         EXPECT_EQ(choice.asked, e.asked);
     }
@@ -72,10 +74,11 @@ TEST(LanguageChoice, FollowsAGettextThatTakesCUtf8ForC)
         {nullptr, "de_DE.UTF-8", "C.UTF-8", nullptr, "de", "de_DE.UTF-8"},
     };
     for (const Environment& e : environments) {
-        SCOPED_TRACE(std::string("LC_ALL=") + (e.lcAll ? e.lcAll : "(unset)") + " LANG="
-                     + (e.lang ? e.lang : "(unset)") + " LANGUAGE=" + (e.language ? e.language : "(unset)"));
-        const CatalogueChoice choice = ChooseCatalogue(
-            platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages, e.lang, e.language, true), Catalogues);
+        SCOPED_TRACE(std::string("LC_ALL=") + (e.lcAll ? e.lcAll : "(unset)") + " LANG=" + (e.lang ? e.lang : "(unset)")
+                     + " LANGUAGE=" + (e.language ? e.language : "(unset)"));
+        const CatalogueChoice choice = ChooseCatalogue(platform::native::GettextLanguageOrder(e.lcAll, e.lcMessages,
+                                                                                              e.lang, e.language, true),
+                                                       Catalogues);
         EXPECT_EQ(choice.catalogue, e.catalogue);
         EXPECT_EQ(choice.asked, e.asked);
     }
