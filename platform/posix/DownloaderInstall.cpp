@@ -2,28 +2,24 @@
 #include "platform/posix/DownloaderInstall.h"
 
 #include "platform/posix/Paths.h"
+#include "platform/posix/Processes.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace platform {
 
 namespace native {
 
 namespace {
-
-// True when the package's list of files (one path a line) names the file.
-bool ListNames(const std::string& list, const std::string& path)
-{
-    std::ifstream in(list);
-    for (std::string line; std::getline(in, line);)
-        if (line == path)
-            return true;
-    return false;
-}
 
 // A built program (ELF), or a zip archive behind a "#!" line, as yt-dlp's own release files are;
 // a script that imports an installed package is neither.
@@ -77,6 +73,46 @@ std::string Resolved(const std::string& path)
 
 }  // namespace
 
+std::string OwningPackage(const std::string& path)
+{
+    // Its output is "PACKAGE[, PACKAGE...]: PATH" a line, and notes of diversions besides.
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const char* const argv[] = {"dpkg-query", "--search", "--", path.c_str(), nullptr};
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, "dpkg-query", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t got = 0; !failed && (got = read(output[0], buffer, sizeof buffer)) != 0;)
+        if (got > 0)
+            printed.append(buffer, static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    close(output[0]);
+    if (failed || Collect(child) != 0)
+        return std::string();
+    const std::string ending = ": " + path;
+    std::size_t start = 0;
+    while (start < printed.size()) {
+        std::size_t end = printed.find('\n', start);
+        if (end == std::string::npos)
+            end = printed.size();
+        const std::string line = printed.substr(start, end - start);
+        if (line.size() > ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0
+            && line.rfind("diversion ", 0) != 0)
+            return line.substr(0, line.find_first_of(",:"));
+        start = end + 1;
+    }
+    return std::string();
+}
+
 wxString SystemRelease(const std::string& releaseFile)
 {
     std::ifstream in(releaseFile);
@@ -98,9 +134,7 @@ DownloaderInstall InstallOf(const wxString& programPath, const wxString& name, c
     DownloaderInstall install;
     install.program = wxString::FromUTF8(program);
     install.home = wxString::FromUTF8(records.home);
-    // dpkg names the list of a package for every architecture ("all", as yt-dlp's is) after it.
-    if (const std::string list = records.packageLists + "/" + package + ".list";
-        ListNames(list, found) || ListNames(list, program))
+    if (records.owningPackage(found) == package || records.owningPackage(program) == package)
         install.systemPackage = name;
     install.systemRelease = SystemRelease(records.releaseFile);
     install.standalone = IsProgramInOneFile(program);
@@ -115,7 +149,7 @@ DownloaderInstall InstallOf(const wxString& programPath, const wxString& name, c
 DownloaderInstall HowDownloaderWasInstalled(const Downloader& downloader)
 {
     return native::InstallOf(downloader.path, downloader.name,
-                             {native::HomeFolderBytes(), "/var/lib/dpkg/info", "/etc/os-release"});
+                             {native::HomeFolderBytes(), native::OwningPackage, "/etc/os-release"});
 }
 
 }  // namespace platform

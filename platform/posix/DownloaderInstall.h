@@ -4,16 +4,22 @@
 
 #include "platform/Platform.h"
 
+#include <functional>
 #include <string>
 
 namespace platform::native {
 
-// Where this system keeps those files; tests lay out a folder of their own as a system would.
+// Where this system keeps those records; tests lay out a folder of their own as a system would.
 struct InstallRecords {
-    std::string home;          // the user's home folder
-    std::string packageLists;  // dpkg's lists of each package's files, "/var/lib/dpkg/info"
-    std::string releaseFile;   // "/etc/os-release"
+    std::string home;  // the user's home folder
+    // The system's package that installed the file, or empty: dpkg's answer (OwningPackage).
+    std::function<std::string(const std::string& path)> owningPackage;
+    std::string releaseFile;  // "/etc/os-release"
 };
+
+// The package dpkg says installed the file ("dpkg-query --search"), or empty: none did, or there is
+// no dpkg.
+std::string OwningPackage(const std::string& path);
 
 // The system's release by its code name (VERSION_CODENAME), or empty.
 wxString SystemRelease(const std::string& releaseFile);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 
@@ -39,8 +40,16 @@ struct SystemLayout {
     }
     std::optional<wxString> Advice(const std::string& program) const
     {
-        return NewerDownloaderAdvice(
-            platform::native::InstallOf(wxString::FromUTF8(program), wxT("yt-dlp"), {Home(), Lists(), Release()}));
+        // dpkg's answer, from the list of files the layout gives each package.
+        const auto owningPackage = [this](const std::string& path) {
+            std::ifstream list(Lists() + "/yt-dlp.list");
+            for (std::string line; std::getline(list, line);)
+                if (line == path)
+                    return std::string("yt-dlp");
+            return std::string();
+        };
+        return NewerDownloaderAdvice(platform::native::InstallOf(wxString::FromUTF8(program), wxT("yt-dlp"),
+                                                                 {Home(), owningPackage, Release()}));
     }
 };
 
@@ -172,6 +181,17 @@ TEST(SystemRelease, IsTheCodeNameTheReleaseFileGives)
         EXPECT_EQ(platform::native::SystemRelease(root.Path() + "/os-release"), wxString::FromUTF8(codename));
     }
     EXPECT_EQ(platform::native::SystemRelease(root.Path() + "/none"), wxString());
+}
+
+// dpkg's own answer, on this system, which has Debian's yt-dlp installed (the tests depend on it).
+TEST(NewerDownloaderAdvice, AsksDpkgWhichPackageInstalledAFile)
+{
+    EXPECT_EQ(platform::native::OwningPackage("/usr/bin/yt-dlp"), "yt-dlp");
+    TempDir unpackaged;
+    const std::string file = unpackaged.Path() + "/yt-dlp";
+    WriteWholeFile(file, PythonScript, true);
+    EXPECT_EQ(platform::native::OwningPackage(file), "");
+    EXPECT_EQ(platform::native::OwningPackage("/usr/bin/*-dlp"), "") << "only the path itself, not a pattern";
 }
 
 }  // namespace
