@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package (or takes one built elsewhere), installs it on this machine with apt-get, checks that the installed
-# program opens its dialog with its icon and the window class its menu entry names, and exits as it
-# should when closed, then removes the package again.
+# Builds the Debian package (or takes one built elsewhere), installs it on this machine with
+# apt-get, checks that the installed program opens its dialog with its icon and the window class its
+# menu entry names, and exits as it should when closed, then removes the package again.
 # Needs the test build (scripts/test.sh, or with --sanitize) for its process test.
 # Usage: check-package.sh [--install PACKAGE]   (--install: checks that package, built elsewhere,
 #                                               rather than building one)
