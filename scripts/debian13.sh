@@ -65,10 +65,21 @@ for name in CI BRINDLEWOOD_WARNINGS_AS_ERRORS BRINDLEWOOD_COMPILER_CACHE; do
   fi
 done
 
-unshare --mount --propagation private bash -c '
+# Inside a chroot "/" is no mount point, and its propagation cannot be made private: the mounts made
+# for the command may then reach the namespace outside as well, so they are undone when it ends.
+propagation=private
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  propagation=unchanged
+fi
+unshare --mount --propagation "$propagation" bash -c '
   set -e
   system="$1"
   shift
+  undo() {
+    umount --recursive --lazy "$system/etc/resolv.conf" "$system/run" "$system/tmp" "$system/sys" \
+      "$system/proc" "$system/dev" 2>/dev/null || true
+  }
+  trap undo EXIT
   mount --rbind /dev "$system/dev"
   mount -t proc proc "$system/proc"
   mount --rbind /sys "$system/sys"
@@ -78,5 +89,5 @@ unshare --mount --propagation private bash -c '
     touch "$system/etc/resolv.conf"
     mount --bind /etc/resolv.conf "$system/etc/resolv.conf"
   fi
-  exec chroot "$system" "$@"' _ "$system" \
+  chroot "$system" "$@"' _ "$system" \
   /usr/bin/env -i "${passed[@]}" bash -c 'cd "$0" && exec "$@"' "$checkout" "$@"
