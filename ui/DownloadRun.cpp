@@ -12,6 +12,8 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
+
 namespace {
 
 wxString FirstFileFound(const std::vector<wxString>& folders, const std::vector<wxString>& names)
@@ -55,14 +57,16 @@ std::vector<wxString> PluginFolders(const wxString& downloaderPath)
     return DownloaderPluginFolders(ConfigurationFolders(), platform::HomeFolder(), downloaderFolder);
 }
 
+// By name, before the folder is opened.
+bool IsOneOf(const wxString& folder, const std::vector<wxString>& folders)
+{
+    return std::any_of(folders.begin(), folders.end(),
+                       [&folder](const wxString& other) { return platform::SameFolder(folder, other); });
+}
+
 bool IsDownloaderCodeFolder(const wxString& folder)
 {
-    if (PassesThroughACodeFolder(folder))
-        return true;
-    for (const wxString& pluginFolder : PluginFolders(wxString()))
-        if (platform::SameFolder(folder, pluginFolder))
-            return true;
-    return false;
+    return PassesThroughACodeFolder(folder) || IsOneOf(folder, PluginFolders(wxString()));
 }
 
 std::string ReadWholeFile(const wxString& path)
@@ -132,13 +136,7 @@ void RunInPrivateFolder(const platform::Downloader& downloader, std::vector<wxSt
 
 }  // namespace
 
-bool IsDownloaderSettingsFolder(const wxString& folder)
-{
-    for (const wxString& settingsFolder : SettingsFolders())
-        if (platform::SameFolder(folder, settingsFolder))
-            return true;
-    return false;
-}
+bool IsDownloaderSettingsFolder(const wxString& folder) { return IsOneOf(folder, SettingsFolders()); }
 
 DownloadResult RunDownload(const wxString& folder, const wxString& address, platform::DownloaderStop& stop)
 {

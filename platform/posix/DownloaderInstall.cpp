@@ -1,19 +1,16 @@
-// Where the downloader came from, read from the files that record it.
+// Where the downloader came from, read from what records it.
 #include "platform/posix/DownloaderInstall.h"
 
 #include "platform/posix/Paths.h"
+#include "platform/posix/ProgramLookup.h"
 #include "platform/posix/Processes.h"
+#include "platform/posix/SpawnSetup.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace platform {
 
@@ -38,12 +35,6 @@ bool IsProgramInOneFile(const std::string& path)
     return head.rfind("#!", 0) == 0 && lineEnd != std::string::npos && head.compare(lineEnd + 1, 4, "PK\x03\x04") == 0;
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // pip --user puts the package into ~/.local/lib/python3.<minor>/site-packages.
 bool InUsersPythonPackages(const std::string& home, const std::string& package)
 {
@@ -54,39 +45,25 @@ bool InUsersPythonPackages(const std::string& home, const std::string& package)
     bool found = false;
     while (const dirent* entry = readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name.rfind("python3", 0) == 0 && IsFolder(lib + "/" + name + "/site-packages/" + package))
+        if (name.rfind("python3", 0) == 0 && FolderError(lib + "/" + name + "/site-packages/" + package) == 0)
             found = true;
     }
     closedir(folder);
     return found;
 }
 
-std::string Resolved(const std::string& path)
-{
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
-}
-
 }  // namespace
 
 std::string OwningPackage(const std::string& path)
 {
-    // Its output is "PACKAGE[, PACKAGE...]: PATH" a line, and notes of diversions besides.
+    // Found as every helper is, never in the working folder.
+    const ProgramSearchResult dpkgQuery = SearchFolders(SearchPathFolders(), wxT("dpkg-query"), wxString(),
+                                                        PathSeparator, Probe);
     int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0)
+    if (dpkgQuery.path.empty() || pipe2(output, O_CLOEXEC) != 0)
         return std::string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const char* const argv[] = {"dpkg-query", "--search", "--", path.c_str(), nullptr};
     pid_t child = 0;
-    const int failed = posix_spawnp(&child, "dpkg-query", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int failed = SpawnSetup(output[1]).Spawn(child, {ToBytes(dpkgQuery.path), "--search", "--", path});
     close(output[1]);
     std::string printed;
     char buffer[4096];
@@ -98,6 +75,7 @@ std::string OwningPackage(const std::string& path)
     close(output[0]);
     if (failed || Collect(child) != 0)
         return std::string();
+    // Its output is "PACKAGE[, PACKAGE...]: PATH" a line, and notes of diversions besides.
     const std::string ending = ": " + path;
     std::size_t start = 0;
     while (start < printed.size()) {
@@ -130,7 +108,7 @@ wxString SystemRelease(const std::string& releaseFile)
 
 DownloaderInstall InstallOf(const wxString& programPath, const wxString& name, const InstallRecords& records)
 {
-    const std::string found = ToBytes(programPath), program = Resolved(found), package = ToBytes(name);
+    const std::string found = ToBytes(programPath), program = ResolvedPath(found), package = ToBytes(name);
     DownloaderInstall install;
     install.program = wxString::FromUTF8(program);
     install.home = wxString::FromUTF8(records.home);

@@ -1,5 +1,5 @@
-// How the downloader came onto this system, from the files that say so: the package database's list
-// of a package's files, the system's release file, and the program file itself.
+// How the downloader came onto this system, from what says so: the package database (through dpkg-query),
+// the system's release file, and the program file itself.
 #pragma once
 
 #include "platform/Platform.h"

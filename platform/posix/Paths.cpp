@@ -100,9 +100,6 @@ int MakeFolders(const std::string& path)
     }
 }
 
-namespace {
-
-// The path with links resolved as far as folders exist, and "." and ".." folded in the rest.
 std::string ResolvedPath(const std::string& absolute)
 {
     std::string existing = absolute;
@@ -127,8 +124,6 @@ std::string ResolvedPath(const std::string& absolute)
         existing = slash == 0 ? "/" : existing.substr(0, slash);
     }
 }
-
-}  // namespace
 
 }  // namespace native
 

@@ -28,6 +28,9 @@ wxString DescriptorPath(int fd);
 // dumpable again unless it runs with privileges the user does not have, which that would hand over.
 int MakeDescriptorsReachable();
 
+// The absolute path with links resolved as far as folders exist, and "." and ".." folded in the rest.
+std::string ResolvedPath(const std::string& absolute);
+
 // 0 when the path names an existing folder, otherwise why not (ENOENT, ENOTDIR, ...).
 int FolderError(const std::string& path);
 

@@ -4,33 +4,21 @@
 #include "platform/windows/Paths.h"
 #include "platform/windows/ProgramLookup.h"
 
-#include <windows.h>
-
 namespace platform {
 
 using namespace native;
-
-namespace {
-
-bool IsFolder(const wxString& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.wc_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
 
 DownloaderInstall HowDownloaderWasInstalled(const Downloader& downloader)
 {
     DownloaderInstall install;
     install.program = downloader.path;
-    install.home = EnvironmentVariable(L"USERPROFILE");
     // winget installs a portable package for the user into Packages and links it from Links.
     if (const wxString local = EnvironmentVariable(L"LOCALAPPDATA"); !local.empty())
         install.wingetFolder = JoinPath(local, wxT("Microsoft\\WinGet"));
     const wxString folder = downloader.path.BeforeLast(wxT('\\'));
-    // pip's yt-dlp.exe only starts the package installed beside Python; it cannot update itself.
-    install.standalone = !IsFolder(JoinPath(folder, wxT("..\\Lib\\site-packages\\yt_dlp")));
+    // pip's yt-dlp.exe, in Python's Scripts folder, only starts the package installed beside Python;
+    // it cannot update itself.
+    install.standalone = FolderError(JoinPath(folder.BeforeLast(wxT('\\')), wxT("Lib\\site-packages\\yt_dlp"))) != 0;
     install.folderWritable = CanAddFilesTo(folder);
     return install;
 }
